@@ -1,0 +1,116 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <cstdint>
+
+#include "LaneDisplay.h"
+
+// The lap counter of one lane: takes every sensor pass of the lane, decides
+// whether it completes a lap, and keeps laps, last, best and total time. It
+// tells its display (if one is bound) what to show; a pass that does not
+// count touches no display, because a car standing on a sensor produces
+// hundreds of passes per second.
+class TRaceDriverA {
+public:
+    TRaceDriverA() = default;
+    TRaceDriverA(const TRaceDriverA&) = delete;
+    TRaceDriverA& operator=(const TRaceDriverA&) = delete;
+    ~TRaceDriverA();
+
+    // One sensor pass of this lane at `ticks` ms of the race timer.
+    void AddLap(int32_t ticks);
+    // Prepare for a new heat or training run with a minimum lap time of
+    // `timeoutSeconds`; `clearTotals` also forgets the run's totals.
+    void Reset(int32_t timeoutSeconds, bool clearTotals);
+
+    // Binds a display (null unbinds) and shows the whole state on it.
+    void SetDisplay(LaneDisplay* display);
+    LaneDisplay* Display() const { return m_display; }
+
+    int32_t Laps() const { return m_laps; }
+    void SetLaps(int32_t value);
+    int32_t LapsTotal() const { return m_lapsTotal; }
+    void SetLapsTotal(int32_t value);
+    int32_t StartTrack() const { return m_startTrack; }
+    void SetStartTrack(int32_t value) { m_startTrack = value; }
+    int32_t Place() const { return m_place; }
+    void SetPlace(int32_t value) { m_place = value; }
+    QString DriverName() const { return m_driverName; }
+    void SetDriverName(const QString& value);
+    QString FullName() const { return m_fullName; }
+    void SetFullName(const QString& value) { m_fullName = value; }
+    QString Car() const { return m_car; }
+    void SetCar(const QString& value) { m_car = value; }
+    QString TrackName() const { return m_trackName; }
+    void SetTrackName(const QString& value);
+    // Setting the last lap also lowers the best lap (0 resets it).
+    int32_t TicksLap() const { return m_ticksLap; }
+    void SetTicksLap(int32_t value);
+    int32_t TicksBest() const { return m_ticksBest; }
+    void SetTicksBest(int32_t value);
+    int32_t TicksTotal() const { return m_ticksTotal; }
+    void SetTicksTotal(int32_t value) { m_ticksTotal = value; }
+    int32_t Timeout() const { return m_timeout; }
+    void SetTimeout(int32_t value) { m_timeout = value; }
+    bool ViewTotal() const { return m_viewTotal; }
+    void SetViewTotal(bool value);
+    bool AutoSize() const { return m_autoSize; }
+    void SetAutoSize(bool value);
+    bool Aktiv() const { return m_aktiv; }
+    void SetAktiv(bool value) { m_aktiv = value; }
+    bool Profi() const { return m_profi; }
+    void SetProfi(bool value) { m_profi = value; }
+    QColor ColorTrack() const { return m_colorTrack; }
+    void SetColorTrack(const QColor& value);
+    QColor ColorDriver() const { return m_colorDriver; }
+    void SetColorDriver(const QColor& value);
+    QColor ColorLaps() const { return m_colorLaps; }
+    void SetColorLaps(const QColor& value);
+    QColor ColorTime1() const { return m_colorTime1; }
+    void SetColorTime1(const QColor& value);
+    QColor ColorTime2() const { return m_colorTime2; }
+    void SetColorTime2(const QColor& value);
+
+    // A lap figure: at least four digits with leading zeros.
+    static QString LapFigure(int32_t laps);
+    // The big figure of an inactive lane after a reset.
+    static QString InactiveFigure() { return QStringLiteral("- - - -"); }
+
+    // State read and written directly by the race loops.
+    int32_t TicksLapStart = 0; // when the current lap began; 0 after a reset
+    int32_t TicksLastPass = 0; // last pass seen, counted or not; 0 = none yet
+    bool Started = false;      // the arming pass after a reset has been seen
+    bool NewLap = false;       // a counted lap the race loop has not handled yet
+    bool CarryOver = false;    // later heat of a run: keep Laps/Started, next lap untimed
+    bool Resumed = false;      // a pause just ended: next lap untimed
+
+private:
+    void show(LaneDisplay::Field field, const QString& text) const;
+    void showColor(LaneDisplay::Field field, const QColor& color) const;
+    void showTrackLabel(int32_t figure) const;
+
+    LaneDisplay* m_display = nullptr;
+
+    int32_t m_laps = 0;
+    int32_t m_lapsTotal = 0;
+    int32_t m_startTrack = 0;
+    int32_t m_place = 0;
+    QString m_driverName = QStringLiteral("Driver1");
+    QString m_fullName;
+    QString m_car;
+    QString m_trackName = QStringLiteral("Bahn 1");
+    int32_t m_ticksLap = 0;
+    int32_t m_ticksBest = 0;
+    int32_t m_ticksTotal = 0;
+    int32_t m_timeout = 1000;
+    bool m_viewTotal = false;
+    bool m_autoSize = true;
+    bool m_aktiv = true;
+    bool m_profi = false;
+    QColor m_colorTrack = QColor(255, 255, 0);
+    QColor m_colorDriver = QColor(0, 0, 0);
+    QColor m_colorLaps = QColor(0, 255, 0);
+    QColor m_colorTime1 = QColor(0, 0, 0);
+    QColor m_colorTime2 = QColor(128, 0, 0);
+};

@@ -1,0 +1,392 @@
+#include "LaneDisplay.h"
+#include "TRaceDriverA.h"
+#include "TimeTexts.h"
+
+#include <QtTest>
+
+using Field = LaneDisplay::Field;
+
+// Remembers what it was last told per field and counts every call.
+class RecordingDisplay : public LaneDisplay {
+public:
+    QMap<Field, QString> text;
+    QMap<Field, QColor> color;
+    bool viewTotal = false;
+    bool autoSize = false;
+    int calls = 0;
+
+    void ShowText(Field field, const QString& t) override {
+        text[field] = t;
+        ++calls;
+    }
+    void ShowColor(Field field, const QColor& c) override {
+        color[field] = c;
+        ++calls;
+    }
+    void ShowLayout(bool v, bool a) override {
+        viewTotal = v;
+        autoSize = a;
+        ++calls;
+    }
+    TRaceDriverA* BoundLane() const { return Lane(); }
+};
+
+// The main window's lanes: Profi, ViewTotal, active, 6 s minimum lap time.
+static void setUpLikeTheMainWindow(TRaceDriverA& lane) {
+    lane.SetProfi(true);
+    lane.SetViewTotal(true);
+    lane.Reset(6, true);
+}
+
+class TRaceDriverATest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void defaults() {
+        TRaceDriverA lane;
+        QCOMPARE(lane.DriverName(), QStringLiteral("Driver1"));
+        QCOMPARE(lane.TrackName(), QStringLiteral("Bahn 1"));
+        QCOMPARE(lane.Timeout(), 1000);
+        QVERIFY(lane.Aktiv() && lane.AutoSize() && !lane.ViewTotal() && !lane.Profi());
+        QCOMPARE(lane.ColorTrack(), QColor(Qt::yellow));
+        QCOMPARE(lane.ColorLaps(), QColor(0, 255, 0));
+        QCOMPARE(lane.ColorTime2(), QColor(128, 0, 0));
+    }
+
+    // A sequence of passes after a reset with the given minimum lap time.
+    // `laps` is the lap count after each pass.
+    void passes_data() {
+        QTest::addColumn<int>("timeoutSeconds");
+        QTest::addColumn<QList<int32_t>>("passes");
+        QTest::addColumn<QList<int32_t>>("laps");
+        QTest::addColumn<int32_t>("ticksLap");
+        QTest::addColumn<int32_t>("ticksBest");
+        QTest::addColumn<int32_t>("ticksTotal");
+
+        // Each rejected pass moves the window on, so the two ends are two runs.
+        QTest::newRow("arming, too short, equal to the minimum")
+            << 6 << QList<int32_t>{1000, 1500, 2000, 9000, 15000} << QList<int32_t>{0, 0, 0, 1, 1}
+            << 9000 << 9000 << 9000;
+        QTest::newRow("arming, too short, just over the minimum")
+            << 6 << QList<int32_t>{1000, 1500, 2000, 9000, 15001} << QList<int32_t>{0, 0, 0, 1, 2}
+            << 6001 << 6001 << 15001;
+        QTest::newRow("faster lap becomes best, slower does not")
+            << 1 << QList<int32_t>{500, 8000, 13000, 20000} << QList<int32_t>{0, 1, 2, 3} << 7000
+            << 5000 << 20000;
+        // A pass older than the last one is rejected but still moves the
+        // window: 21000 is only 6000 after it.
+        QTest::newRow("negative gap") << 6 << QList<int32_t>{10000, 20000, 15000, 21000, 27001}
+                                      << QList<int32_t>{0, 1, 1, 1, 2} << 7001 << 7001 << 27001;
+        QTest::newRow("zero minimum: any later pass counts")
+            << 0 << QList<int32_t>{5, 6, 6, 7} << QList<int32_t>{0, 1, 1, 2} << 1 << 1 << 7;
+        QList<int32_t> standing, noLaps;
+        for (int32_t t = 1000; t <= 11000; t += 2) {
+            standing << t;
+            noLaps << 0;
+        }
+        QTest::newRow("car standing on the sensor") << 6 << standing << noLaps << 0 << 0 << 0;
+    }
+    void passes() {
+        QFETCH(int, timeoutSeconds);
+        QFETCH(QList<int32_t>, passes);
+        QFETCH(QList<int32_t>, laps);
+        TRaceDriverA lane;
+        setUpLikeTheMainWindow(lane);
+        lane.Reset(timeoutSeconds, true);
+        QList<int32_t> seen;
+        for (int32_t t : passes) {
+            lane.AddLap(t);
+            seen << lane.Laps();
+        }
+        QCOMPARE(seen, laps);
+        QVERIFY(lane.Started);
+        QCOMPARE(lane.NewLap, laps.last() > 0);
+        QCOMPARE(lane.LapsTotal(), laps.last());
+        QCOMPARE(lane.TicksLastPass, passes.last());
+        QTEST(lane.TicksLap(), "ticksLap");
+        QTEST(lane.TicksBest(), "ticksBest");
+        QTEST(lane.TicksTotal(), "ticksTotal");
+    }
+
+    void inactiveLaneIgnoresEveryPass() {
+        TRaceDriverA lane;
+        RecordingDisplay display;
+        lane.SetAktiv(false);
+        lane.Reset(1, true);
+        lane.SetDisplay(&display);
+        display.calls = 0;
+        for (int32_t t : {5000, 10000, 20000})
+            lane.AddLap(t);
+        QVERIFY(!lane.Started);
+        QCOMPARE(lane.TicksLastPass, 0);
+        QCOMPARE(lane.Laps(), 0);
+        QCOMPARE(display.calls, 0);
+    }
+
+    // Nothing a rejected pass does may reach the display.
+    void rejectedPassTouchesNoDisplay() {
+        TRaceDriverA lane;
+        RecordingDisplay display;
+        setUpLikeTheMainWindow(lane);
+        lane.SetDisplay(&display);
+        display.calls = 0;
+        lane.AddLap(1000); // arming
+        lane.AddLap(3000); // too short
+        lane.AddLap(500);  // older than the last pass
+        for (int32_t t = 600; t < 6600; t += 2)
+            lane.AddLap(t); // standing car
+        QCOMPARE(display.calls, 0);
+        QCOMPARE(lane.Laps(), 0);
+        lane.AddLap(20000);
+        QVERIFY(display.calls > 0);
+    }
+
+    void untimedLap_data() {
+        QTest::addColumn<bool>("carryOver");
+        QTest::newRow("resumed after a pause") << false;
+        QTest::newRow("carried over into a new heat") << true;
+    }
+    // The lap after a pause or across a heat change counts and adds its time
+    // to the total, but neither last nor best lap changes.
+    void untimedLap() {
+        QFETCH(bool, carryOver);
+        TRaceDriverA lane;
+        RecordingDisplay display;
+        setUpLikeTheMainWindow(lane);
+        lane.SetDisplay(&display);
+        lane.AddLap(1000);
+        lane.AddLap(8000); // lap 1, 8000
+        (carryOver ? lane.CarryOver : lane.Resumed) = true;
+        lane.AddLap(15000);
+        QCOMPARE(lane.Laps(), 2);
+        QCOMPARE(lane.LapsTotal(), 2);
+        QCOMPARE(lane.TicksTotal(), 15000);
+        QCOMPARE(lane.TicksLap(), 8000);
+        QCOMPARE(lane.TicksBest(), 8000);
+        QCOMPARE(display.text[Field::LastLap], QStringLiteral("0:00.000"));
+        QCOMPARE(display.text[Field::BestLap], QStringLiteral("0:08.000"));
+        QVERIFY(!lane.CarryOver && !lane.Resumed);
+        lane.AddLap(21500); // the next one is timed again
+        QCOMPARE(lane.TicksLap(), 6500);
+        QCOMPARE(lane.TicksBest(), 6500);
+        QCOMPARE(display.text[Field::LastLap], QStringLiteral("0:06.500"));
+    }
+
+    // A later heat: the lane stays armed, so the first pass is a lap at once.
+    void carryOverKeepsTheLaneCounting() {
+        TRaceDriverA lane;
+        setUpLikeTheMainWindow(lane);
+        lane.AddLap(1000);
+        lane.AddLap(8000);
+        lane.AddLap(15000);
+        lane.CarryOver = true;
+        lane.Reset(6, false);
+        QVERIFY(lane.Started);
+        QCOMPARE(lane.Laps(), 2);
+        lane.SetLaps(0); // as the start lights do
+        lane.SetTicksTotal(0);
+        lane.AddLap(7000);
+        QCOMPARE(lane.Laps(), 1);
+        QCOMPARE(lane.LapsTotal(), 3);
+        QCOMPARE(lane.TicksLap(), 0);
+        QCOMPARE(lane.TicksTotal(), 7000);
+        lane.AddLap(14000);
+        QCOMPARE(lane.TicksLap(), 7000);
+    }
+
+    void reset_data() {
+        QTest::addColumn<bool>("carryOver");
+        QTest::addColumn<bool>("clearTotals");
+        QTest::addColumn<bool>("aktiv");
+        QTest::addColumn<int32_t>("laps");
+        QTest::addColumn<bool>("started");
+        QTest::addColumn<int32_t>("lapsTotal");
+        QTest::addColumn<int32_t>("ticksTotal");
+        QTest::addColumn<QString>("bigFigure");
+        // Before each reset: 2 laps in the heat, 5 in the run, 15000 ms.
+        QTest::newRow("new heat") << false << false << true << 0 << false << 5 << 15000 << "0000";
+        QTest::newRow("new heat, inactive")
+            << false << false << false << 0 << false << 5 << 15000 << "- - - -";
+        QTest::newRow("new run") << false << true << true << 0 << false << 0 << 0 << "0000";
+        QTest::newRow("new run, inactive")
+            << false << true << false << 0 << false << 0 << 0 << "- - - -";
+        QTest::newRow("carried over") << true << false << true << 2 << true << 5 << 15000 << "0005";
+        QTest::newRow("carried over, new run")
+            << true << true << true << 0 << false << 0 << 0 << "0000";
+    }
+    void reset() {
+        QFETCH(bool, carryOver);
+        QFETCH(bool, clearTotals);
+        QFETCH(bool, aktiv);
+        TRaceDriverA lane;
+        RecordingDisplay display;
+        setUpLikeTheMainWindow(lane);
+        lane.SetDisplay(&display);
+        lane.SetLapsTotal(3);
+        for (int32_t t : {1000, 8000, 15000})
+            lane.AddLap(t);
+        lane.SetAktiv(aktiv);
+        lane.CarryOver = carryOver;
+        lane.Resumed = true;
+        lane.Reset(4, clearTotals);
+        QTEST(lane.Laps(), "laps");
+        QTEST(lane.Started, "started");
+        QTEST(lane.LapsTotal(), "lapsTotal");
+        QTEST(lane.TicksTotal(), "ticksTotal");
+        QTEST(display.text[Field::BigFigure], "bigFigure");
+        QCOMPARE(lane.CarryOver, carryOver && !clearTotals);
+        QVERIFY(!lane.Resumed && !lane.NewLap);
+        QCOMPARE(lane.TicksLapStart, 0);
+        QCOMPARE(lane.TicksLastPass, 0);
+        QCOMPARE(lane.TicksLap(), 0);
+        QCOMPARE(lane.TicksBest(), 0);
+        QCOMPARE(lane.Timeout(), 4000);
+        QCOMPARE(display.text[Field::LastLap], QStringLiteral("0:00.000"));
+        QCOMPARE(display.text[Field::BestLap], QStringLiteral("0:00.000"));
+    }
+
+    void settingLapTimeMovesBest_data() {
+        QTest::addColumn<int32_t>("best");
+        QTest::addColumn<int32_t>("lap");
+        QTest::addColumn<int32_t>("newBest");
+        QTest::newRow("no best yet") << 0 << 9000 << 9000;
+        QTest::newRow("faster") << 7000 << 6999 << 6999;
+        QTest::newRow("equal") << 7000 << 7000 << 7000;
+        QTest::newRow("slower") << 7000 << 7001 << 7000;
+        QTest::newRow("zero clears the best") << 7000 << 0 << 0;
+    }
+    void settingLapTimeMovesBest() {
+        QFETCH(int32_t, best);
+        QFETCH(int32_t, lap);
+        QFETCH(int32_t, newBest);
+        TRaceDriverA lane;
+        RecordingDisplay display;
+        lane.SetDisplay(&display);
+        lane.SetTicksBest(best);
+        lane.SetTicksLap(lap);
+        QCOMPARE(lane.TicksBest(), newBest);
+        QCOMPARE(display.text[Field::BestLap], LapTimeText(newBest));
+    }
+
+    // What the big figure and the track label show after 2 laps of the heat
+    // and 7 of the run, after a change of the lane's name, and after
+    // switching ViewTotal over.
+    void lapFigures_data() {
+        QTest::addColumn<bool>("profi");
+        QTest::addColumn<bool>("viewTotal");
+        QTest::addColumn<QString>("bigFigure");
+        QTest::addColumn<QString>("trackLabel");
+        QTest::addColumn<QString>("renamedLabel");
+        QTest::addColumn<QString>("switchedLabel");
+        QTest::newRow("profi, total") << true << true << "0007"
+                                      << "Bahn 1   0002"
+                                      << "Track 3   0002"
+                                      << "Track 3";
+        QTest::newRow("profi") << true << false << "0007"
+                               << "Bahn 1"
+                               << "Track 3"
+                               << "Track 3   0002";
+        QTest::newRow("total") << false << true << "0002"
+                               << "Bahn 1   0007"
+                               << "Track 3   0007"
+                               << "Track 3";
+        QTest::newRow("plain") << false << false << "0002"
+                               << "Bahn 1"
+                               << "Track 3"
+                               << "Track 3   0007";
+    }
+    void lapFigures() {
+        QFETCH(bool, profi);
+        QFETCH(bool, viewTotal);
+        TRaceDriverA lane;
+        RecordingDisplay display;
+        lane.SetDisplay(&display);
+        lane.SetProfi(profi);
+        lane.SetViewTotal(viewTotal);
+        QCOMPARE(display.viewTotal, viewTotal);
+        lane.Reset(6, true);
+        lane.SetLapsTotal(5);
+        for (int32_t t : {1000, 8000, 15000})
+            lane.AddLap(t);
+        QTEST(display.text[Field::BigFigure], "bigFigure");
+        QTEST(display.text[Field::TrackLabel], "trackLabel");
+
+        // A freshly bound display shows the same.
+        RecordingDisplay fresh;
+        lane.SetDisplay(&fresh);
+        QCOMPARE(fresh.text[Field::BigFigure], display.text[Field::BigFigure]);
+        QCOMPARE(fresh.text[Field::TrackLabel], display.text[Field::TrackLabel]);
+        QCOMPARE(fresh.text[Field::LastLap], QStringLiteral("0:07.000"));
+        QCOMPARE(fresh.text[Field::BestLap], QStringLiteral("0:07.000"));
+        QCOMPARE(fresh.text[Field::Driver], QStringLiteral("Driver1"));
+
+        lane.SetTrackName(QStringLiteral("Track 3"));
+        QTEST(fresh.text[Field::TrackLabel], "renamedLabel");
+        lane.SetViewTotal(!viewTotal);
+        QCOMPARE(fresh.viewTotal, !viewTotal);
+        QTEST(fresh.text[Field::TrackLabel], "switchedLabel");
+    }
+
+    void lapFigure_data() {
+        QTest::addColumn<int32_t>("laps");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0") << 0 << "0000";
+        QTest::newRow("12") << 12 << "0012";
+        QTest::newRow("9999") << 9999 << "9999";
+        QTest::newRow("10000") << 10000 << "10000";
+        QTest::newRow("1234567") << 1234567 << "1234567";
+    }
+    void lapFigure() {
+        QFETCH(int32_t, laps);
+        QTEST(TRaceDriverA::LapFigure(laps), "text");
+    }
+
+    void settersReachTheDisplay() {
+        TRaceDriverA lane;
+        RecordingDisplay display;
+        lane.SetDisplay(&display);
+        QCOMPARE(display.color[Field::ColourBar], QColor(Qt::yellow));
+        QVERIFY(display.autoSize);
+        lane.SetDriverName(QStringLiteral("ABC"));
+        lane.SetColorTrack(QColor(192, 192, 192));
+        lane.SetColorDriver(Qt::blue);
+        lane.SetColorLaps(Qt::red);
+        lane.SetColorTime1(Qt::white);
+        lane.SetColorTime2(Qt::green);
+        lane.SetAutoSize(false);
+        QCOMPARE(display.text[Field::Driver], QStringLiteral("ABC"));
+        QCOMPARE(display.color[Field::ColourBar], QColor(192, 192, 192));
+        QCOMPARE(display.color[Field::Driver], QColor(Qt::blue));
+        QCOMPARE(display.color[Field::BigFigure], QColor(Qt::red));
+        QCOMPARE(display.color[Field::LastLap], QColor(Qt::white));
+        QCOMPARE(display.color[Field::BestLap], QColor(Qt::green));
+        QVERIFY(!display.autoSize);
+    }
+
+    // Whichever of lane and display goes first, the other is left unbound.
+    void bindingSurvivesEitherSideGoingFirst() {
+        TRaceDriverA lane;
+        {
+            RecordingDisplay display;
+            lane.SetDisplay(&display);
+            QCOMPARE(display.BoundLane(), &lane);
+        }
+        QCOMPARE(lane.Display(), nullptr);
+        lane.SetLaps(3); // must not reach the destroyed display
+
+        RecordingDisplay display;
+        {
+            TRaceDriverA other;
+            other.SetDisplay(&display);
+            lane.SetDisplay(&display); // takes it over from `other`
+            QCOMPARE(other.Display(), nullptr);
+            QCOMPARE(display.BoundLane(), &lane);
+            lane.SetDisplay(nullptr);
+            other.SetDisplay(&display);
+        }
+        QCOMPARE(display.BoundLane(), nullptr);
+    }
+};
+
+QTEST_GUILESS_MAIN(TRaceDriverATest)
+#include "tst_TRaceDriverA.moc"
