@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+
+// The race state of the main window: flags that carry requests between the
+// nested loops of a training run or heat (the run's loop, prompts, roll-outs,
+// the one-second tick) and the decisions the race keys make from them.
+// Plain data and rules, no window: the main window carries it out.
+class RaceState {
+public:
+    bool RaceRunning = false;    // a training run's or heat's loop is turning
+    bool TrainingActive = false; // a training is in progress, pauses included
+    int32_t PauseCountdown = 0;  // 0 not paused; 4 when a pause begins, settles at 1
+    int32_t RolloutSeconds = 0;  // roll-out seconds left
+    int32_t RolloutTicks = 0;    // race time frozen when the roll-out began (ms)
+    bool PromptActive = false;   // a yes/no prompt waits in the info line
+    bool CancelRequested = false;
+    bool AbortRequested = false;
+    int LastKey = 0; // Qt key code of the last key pressed in the main window
+    bool StandingsDirty = false;
+    int LastMinuteShown = -1; // minute of the day last written to the status bar
+
+    enum class KeyAction {
+        None,
+        AskAbort,          // ESC while timed: ask, then stop the clock on yes
+        AskCancelTraining, // ESC in a training between runs: ask, then cancel on yes
+        Pause,
+        Resume,
+    };
+
+    // Records the key and decides what it asks for. `timerRunning` is the
+    // millisecond timer's Running flag (true while paused as well).
+    KeyAction KeyDown(int key, bool timerRunning);
+
+    // Answer of a prompt to a key: 1 yes (J or Y), 0 no (N), -1 not an answer.
+    static int PromptAnswer(int key);
+
+    // The countdowns of the one-second tick: the roll-out runs down to 0, a
+    // pause settles at 1.
+    void TickCountdowns();
+
+    // The link has fallen silent: a running, unpaused race pauses itself.
+    bool WantsAutoPause() const { return RaceRunning && PauseCountdown == 0; }
+};
