@@ -1,0 +1,18 @@
+#include "StartDatabase.h"
+
+#include "MessageBoxes.h"
+#include "TDatabase.h"
+
+#include <exception>
+
+bool StartDatabase(TDatabase& db, const QString& workingDirectory) {
+    db.setErrorReporter([](const std::exception& error) { ReportError(error); });
+    try {
+        db.open(workingDirectory);
+    } catch (const std::exception& error) {
+        ReportError(error);
+        return false;
+    }
+    db.CheckDatabase();
+    return true;
+}

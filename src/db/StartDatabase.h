@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+class TDatabase;
+
+// Start-up of the database, as the main window does it once: errors caught in
+// the connection's error scopes go to ReportError from now on; the database
+// below `workingDirectory` is opened (folder and file are created when
+// missing) and the missing tables are created. A database that cannot be
+// opened is reported in the notice box and the program runs on without one.
+// Returns whether the database is open.
+bool StartDatabase(TDatabase& db, const QString& workingDirectory);

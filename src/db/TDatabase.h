@@ -1,0 +1,99 @@
+#pragma once
+
+#include "SqlDialect.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+#include <exception>
+#include <functional>
+
+struct SchemaTable;
+
+// The program's one database connection (`Connection1`, owned by the main
+// window). By default an SQLite file, Data/Kartello.db below the working
+// directory; a PostgreSQL server through the same code where wanted.
+//
+// Every statement of the program goes through exec() (SqlStatement and
+// SqlInsert call it), which adapts it to the engine, runs it and throws
+// DbError when the engine refuses it. Work that must not stop the program runs
+// in ErrorScope(), which hands a caught error to the error reporter (the
+// program installs ReportError there; see StartDatabase).
+class TDatabase {
+public:
+    using ErrorReporter = std::function<void(const std::exception&)>;
+    using StatementObserver = std::function<void(const QString& statement)>;
+
+    TDatabase();
+    ~TDatabase();
+    TDatabase(const TDatabase&) = delete;
+    TDatabase& operator=(const TDatabase&) = delete;
+
+    // <workingDirectory>/Data/Kartello.db
+    static QString DefaultFilePath(const QString& workingDirectory);
+
+    // Opens DefaultFilePath(workingDirectory); see openFile().
+    void open(const QString& workingDirectory);
+    // Opens an SQLite file, creating its folder and the file when missing, in
+    // write-ahead-log mode with full sync so that a crash or a power cut loses
+    // no committed statement. Throws DbOpenError when the folder cannot be
+    // made, the file cannot be opened or is not a database; the connection
+    // stays closed then.
+    void openFile(const QString& filePath);
+    // Opens a database server through a Qt driver ("QPSQL"). Throws
+    // DbOpenError when the connection fails.
+    void openServer(const QString& driver, const QString& host, int port,
+                    const QString& databaseName, const QString& user, const QString& password);
+    void close();
+
+    bool isOpen() const;
+    // The SQLite file, empty for a server.
+    QString filePath() const { return m_filePath; }
+    QString connectionName() const { return m_name; }
+    QSqlDatabase database() const;
+    const SqlDialect& dialect() const { return m_dialect; }
+
+    // Start-up check: creates every table of the schema that is missing
+    // (looked up by name in any case), in the schema's order. Does nothing
+    // when the connection is not open. Each table is its own error scope.
+    void CheckDatabase();
+    // Creates one table of the schema (name in any case) and then its
+    // indices; the first failing statement is reported and skips the rest of
+    // that table. Returns false after a failure.
+    bool CreateTable(const QString& table);
+
+    // Runs one statement with its positional ("?") values bound. The text is
+    // adapted to the engine first. Throws DbError on failure. Queries come
+    // back forward-only unless `forwardOnly` is false (grids need to scroll).
+    QSqlQuery exec(const QString& text, const QVariantList& values = {},
+                   bool forwardOnly = true) const;
+
+    // Runs `work`; an exception is reported and ends the work. Returns
+    // whether the work ran to its end.
+    template <class Work> bool ErrorScope(Work&& work) const {
+        try {
+            work();
+            return true;
+        } catch (const std::exception& e) {
+            reportError(e);
+            return false;
+        }
+    }
+    void reportError(const std::exception& error) const;
+
+    // Who shows caught errors; without one they go to the debug log.
+    void setErrorReporter(ErrorReporter reporter) { m_reporter = std::move(reporter); }
+    // Sees every statement exec() sends, as sent (for tests and diagnosis).
+    void setStatementObserver(StatementObserver observer) { m_observer = std::move(observer); }
+
+private:
+    void createTable(const SchemaTable& table);
+    void failOpen(const QString& message);
+
+    QString m_name;
+    QString m_filePath;
+    SqlDialect m_dialect;
+    ErrorReporter m_reporter;
+    StatementObserver m_observer;
+};
