@@ -1,0 +1,252 @@
+#include "TDlgTraining.h"
+
+#include "EditValues.h"
+#include "MessageBoxes.h"
+#include "TMAEditEx.h"
+#include "TRaceDriverA.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+constexpr int NameLength = 12;
+
+// The picture of the clear button: a blank sheet crossed out in red.
+QIcon clearIcon() {
+    QPixmap pixmap(20, 20);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(96, 96, 96), 1));
+    painter.setBrush(Qt::white);
+    painter.drawRect(QRectF(3.5, 1.5, 12, 16));
+    painter.setPen(QPen(QColor(200, 0, 0), 2.5, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(5, 5), QPointF(17, 17));
+    painter.drawLine(QPointF(17, 5), QPointF(5, 17));
+    return QIcon(pixmap);
+}
+
+TMAEditEx* numberField(QWidget* parent) {
+    auto* field = new TMAEditEx(parent);
+    field->SetEditType(etNumeric);
+    field->SetAutoTab(false);
+    field->SetAutoUp(false);
+    field->setText(QStringLiteral("0"));
+    return field;
+}
+} // namespace
+
+TDlgTraining::TDlgTraining(QWidget* parent) : QDialog(parent) {
+    Typ = new QLabel(this);
+    Zeit = numberField(this);
+    Label10 = new QLabel(this);
+    Label12 = new QLabel(this);
+    Pause = numberField(this);
+    Label13 = new QLabel(this);
+    Typ->setBuddy(Zeit);
+    Label12->setBuddy(Pause);
+
+    auto* times = new QGridLayout;
+    times->addWidget(Typ, 0, 0);
+    times->addWidget(Zeit, 0, 1);
+    times->addWidget(Label10, 0, 2);
+    times->addWidget(Label12, 1, 0);
+    times->addWidget(Pause, 1, 1);
+    times->addWidget(Label13, 1, 2);
+    times->setColumnStretch(2, 1);
+
+    GroupBox1 = new QGroupBox(this);
+    auto* lanes = new QGridLayout(GroupBox1);
+    Label9 = new QLabel(GroupBox1);
+    Label11 = new QLabel(GroupBox1);
+    lanes->addWidget(Label9, 0, 1);
+    lanes->addWidget(Label11, 0, 2);
+    for (int i = 0; i < LaneCount; ++i) {
+        TrackLabel[i] = new QLabel(GroupBox1);
+        Edit[i] = new QLineEdit(GroupBox1);
+        Edit[i]->setMaxLength(NameLength);
+        Edit[i]->setAutoFillBackground(true);
+        Aktiv[i] = new QCheckBox(GroupBox1);
+        TrackLabel[i]->setBuddy(Edit[i]);
+        lanes->addWidget(TrackLabel[i], i + 1, 0);
+        lanes->addWidget(Edit[i], i + 1, 1);
+        lanes->addWidget(Aktiv[i], i + 1, 2, Qt::AlignHCenter);
+    }
+    lanes->setColumnStretch(1, 1);
+
+    ClearEdit = new QToolButton(this);
+    ClearEdit->setIcon(clearIcon());
+    ClearEdit->setAutoRaise(true);
+    OKBtn = new QPushButton(this);
+    OKBtn->setDefault(true);
+    CancelBtn = new QPushButton(this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ClearEdit);
+    buttons->addStretch(1);
+    buttons->addWidget(OKBtn);
+    buttons->addWidget(CancelBtn);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(times);
+    layout->addWidget(GroupBox1);
+    layout->addLayout(buttons);
+
+    ActionF4 = new QAction(this);
+    ActionF4->setShortcut(QKeySequence(Qt::Key_F4));
+    ActionF4->setShortcutContext(Qt::WindowShortcut);
+    addAction(ActionF4);
+
+    // Tab order: the two times, then lane by lane name and tick, then buttons.
+    setTabOrder(Zeit, Pause);
+    QWidget* previous = Pause;
+    for (int i = 0; i < LaneCount; ++i) {
+        setTabOrder(previous, Edit[i]);
+        setTabOrder(Edit[i], Aktiv[i]);
+        previous = Aktiv[i];
+    }
+    setTabOrder(previous, OKBtn);
+    setTabOrder(OKBtn, CancelBtn);
+    setTabOrder(CancelBtn, ClearEdit);
+
+    connect(ClearEdit, &QToolButton::clicked, this, &TDlgTraining::ClearEditClick);
+    connect(OKBtn, &QPushButton::clicked, this, &TDlgTraining::OKBtnClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ActionF4, &QAction::triggered, this, &TDlgTraining::ActionF4Execute);
+
+    retranslateUi();
+}
+
+void TDlgTraining::retranslateUi() {
+    setWindowTitle(tr("Training"));
+    Typ->setText(tr("Laufzeit:"));
+    Label10->setText(tr("min. (0 = Ohne Limit)"));
+    Label12->setText(tr("Pause:"));
+    Label13->setText(tr("sec. (0 = Kein Neustart)"));
+    GroupBox1->setTitle(tr("Fahrer"));
+    Label9->setText(tr("Name"));
+    Label11->setText(tr("Aktiv"));
+    for (int i = 0; i < LaneCount; ++i)
+        TrackLabel[i]->setText(tr("Bahn%1:").arg(i + 1));
+    ClearEdit->setToolTip(tr("Eingabefelder löschen"));
+    OKBtn->setText(tr("OK"));
+    CancelBtn->setText(tr("Abbrechen"));
+}
+
+void TDlgTraining::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
+}
+
+int TDlgTraining::lanesInUse() const {
+    const int n = m_activeTracks ? m_activeTracks() : LaneCount;
+    return std::clamp(n, 1, LaneCount);
+}
+
+void TDlgTraining::showEvent(QShowEvent* event) {
+    if (!event->spontaneous())
+        FormShow();
+    QDialog::showEvent(event);
+}
+
+void TDlgTraining::FormShow() {
+    const int inUse = lanesInUse();
+    for (int i = 0; i < LaneCount; ++i) {
+        QPalette palette = Edit[i]->palette();
+        if (i < inUse) {
+            Edit[i]->setEnabled(true);
+            Edit[i]->setReadOnly(false);
+            palette.setColor(QPalette::Base, Qt::white);
+            Aktiv[i]->setEnabled(true);
+            // A lane that already has a name keeps it and its tick.
+            if (Edit[i]->text().isEmpty()) {
+                Edit[i]->setText(GroupBox1->title() + QString::number(i + 1));
+                Aktiv[i]->setChecked(true);
+            }
+        } else {
+            Edit[i]->setEnabled(false);
+            palette.setColor(QPalette::Base, this->palette().color(QPalette::Window));
+            Edit[i]->clear();
+            Aktiv[i]->setEnabled(false);
+            Aktiv[i]->setChecked(false);
+        }
+        Edit[i]->setPalette(palette);
+    }
+    Zeit->setFocus(Qt::OtherFocusReason);
+}
+
+void TDlgTraining::ClearEditClick() {
+    for (int i = 0; i < LaneCount; ++i) {
+        Edit[i]->clear();
+        Aktiv[i]->setChecked(false);
+    }
+}
+
+void TDlgTraining::refuse(TMAEditEx* field, const QString& message) {
+    QApplication::beep();
+    ShowNotice(message);
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
+}
+
+void TDlgTraining::OKBtnClick() {
+    // The times first: a refused entry leaves the lanes as they were.
+    const int32_t minutes = IntegerValueOfText(Zeit->text());
+    const int32_t pause = IntegerValueOfText(Pause->text());
+    if (minutes < 0 || minutes > MaxTrainingMinutes) {
+        refuse(Zeit,
+               tr("Die Laufzeit muss zwischen 0 und %1 Minuten liegen.").arg(MaxTrainingMinutes));
+        return;
+    }
+    if (pause < 0 || pause > MaxTrainingPauseSeconds) {
+        refuse(
+            Pause,
+            tr("Die Pause muss zwischen 0 und %1 Sekunden liegen.").arg(MaxTrainingPauseSeconds));
+        return;
+    }
+
+    const int inUse = lanesInUse();
+    for (int i = 0; i < inUse; ++i)
+        Edit[i]->setText(Edit[i]->text().trimmed());
+
+    int ticked = 0;
+    for (int i = 0; i < inUse; ++i) {
+        const bool active = Aktiv[i]->isChecked();
+        if (active)
+            ++ticked;
+        if (TRaceDriverA* lane = m_lanes[i]) {
+            lane->SetDriverName(active ? Edit[i]->text() : QString());
+            lane->SetAktiv(active);
+        }
+    }
+    if (ticked == 0) {
+        QApplication::beep();
+        Aktiv[0]->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+
+    if (m_resetRaceDisplay)
+        m_resetRaceDisplay(true);
+    m_trainingMinutes = minutes;
+    m_trainingPauseSeconds = pause;
+    accept();
+}
+
+void TDlgTraining::ActionF4Execute() {
+    if (m_powerToggle)
+        m_powerToggle();
+}
