@@ -15,7 +15,10 @@ QString SqlDialect::typeName(ColumnType type, int length) const {
     case ColumnType::VarChar:
         return QStringLiteral("varchar(%1)").arg(length);
     case ColumnType::Char:
-        return QStringLiteral("char(%1)").arg(length);
+        // PostgreSQL pads char(n) with blanks on reading ("" comes back as
+        // " "); SQLite never pads. varchar keeps both engines alike.
+        return m_engine == Engine::PostgreSQL ? QStringLiteral("varchar(%1)").arg(length)
+                                              : QStringLiteral("char(%1)").arg(length);
     case ColumnType::Memo:
         return QStringLiteral("TEXT");
     case ColumnType::DateTime:
@@ -41,4 +44,11 @@ QString SqlDialect::mapStatement(const QString& text) const {
     if (!result.endsWith(QLatin1Char('\n')))
         result += QLatin1Char('\n');
     return result + QStringLiteral("limit ") + m.captured(2) + QLatin1Char('\n');
+}
+
+QString SqlDialect::tableNamesQuery() const {
+    if (m_engine != Engine::PostgreSQL)
+        return QString();
+    return QStringLiteral("select table_name from information_schema.tables\n"
+                          "where table_schema=current_schema() and table_type='BASE TABLE'\n");
 }

@@ -24,7 +24,7 @@ public:
     // The engine's name of a schema type; `length` is used by VarChar and Char.
     //   int      INTEGER          both
     //   varchar  varchar(n)       both
-    //   char     char(n)          both
+    //   char     char(n) / varchar(n) (values come back unpadded on both)
     //   memo     TEXT             both
     //   datetime TIMESTAMP        both (SQLite keeps ISO text)
     //   currency NUMERIC(19,4)    both (SQLite stores a double: round on reading)
@@ -35,6 +35,12 @@ public:
     // Adapts a statement to the engine: a leading "select top n" becomes
     // "select ... limit n" (standard since SQLite and PostgreSQL both lack TOP).
     QString mapStatement(const QString& text) const;
+
+    // The query that lists the tables the connection's statements see, or
+    // empty when the driver's own list is right. PostgreSQL's driver lists
+    // every schema (others with their schema name); only the schema the
+    // statements work in counts.
+    QString tableNamesQuery() const;
 
 private:
     Engine m_engine;

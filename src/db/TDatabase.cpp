@@ -126,12 +126,25 @@ void TDatabase::CheckDatabase() {
     if (!isOpen())
         return;
     QSet<QString> present;
-    for (const QString& name : database().tables(QSql::Tables))
+    for (const QString& name : tableNames())
         present.insert(name.toUpper());
     for (const SchemaTable& table : DatabaseSchema::tables()) {
         if (!present.contains(QString::fromLatin1(table.name).toUpper()))
             ErrorScope([&] { createTable(table); });
     }
+}
+
+QStringList TDatabase::tableNames() const {
+    const QString sql = m_dialect.tableNamesQuery();
+    if (sql.isEmpty())
+        return database().tables(QSql::Tables);
+    QStringList names;
+    QSqlQuery q(database());
+    if (q.exec(sql)) {
+        while (q.next())
+            names << q.value(0).toString();
+    }
+    return names;
 }
 
 bool TDatabase::CreateTable(const QString& table) {

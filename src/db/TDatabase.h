@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <exception>
 #include <functional>
@@ -53,6 +54,10 @@ public:
     QString connectionName() const { return m_name; }
     QSqlDatabase database() const;
     const SqlDialect& dialect() const { return m_dialect; }
+
+    // The tables of the database, system tables left out, as the engine
+    // spells them.
+    QStringList tableNames() const;
 
     // Start-up check: creates every table of the schema that is missing
     // (looked up by name in any case), in the schema's order. Does nothing

@@ -51,7 +51,7 @@ void tst_SqlDialect::postgresTable() {
     const QStringList tabs =
         DatabaseSchema::createTableLines(*DatabaseSchema::table("TabNames"), pg);
     QCOMPARE(tabs.at(4), QString("Datum        TIMESTAMP    NULL,"));
-    QCOMPARE(tabs.at(5), QString("RaceTime     char(8)      NULL,"));
+    QCOMPARE(tabs.at(5), QString("RaceTime     varchar(8)   NULL,"));
     QCOMPARE(DatabaseSchema::createTableLines(*DatabaseSchema::table("Tournaments"), pg).at(3),
              QString("Comment      TEXT         NULL,"));
     QCOMPARE(DatabaseSchema::createIndexStatements(*DatabaseSchema::table("Drivers")),

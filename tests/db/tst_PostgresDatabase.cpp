@@ -1,0 +1,164 @@
+#include "DateTexts.h"
+#include "DbOpenError.h"
+#include "DbTestSupport.h"
+#include "FieldReaders.h"
+#include "SqlInsert.h"
+#include "SqlStatement.h"
+#include "TDatabase.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QLocale>
+#include <QTest>
+
+// The same schema and statements on a PostgreSQL server. Runs only when
+// KARTELLO_TEST_PGHOST names a server (a host or a socket folder; with
+// KARTELLO_TEST_PGPORT, _PGDATABASE, _PGUSER, _PGPASSWORD as needed) and skips
+// otherwise. Works in a schema of its own, dropped at the end, so it never
+// touches existing tables.
+class tst_PostgresDatabase : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void schemaIsCreatedOnceAndFoundInAnyCase();
+    void valuesRoundTrip();
+    void lapsSumsAreExact();
+
+private:
+    RecordingDatabase m_r;
+    QString m_schema;
+};
+
+void tst_PostgresDatabase::initTestCase() {
+    const QString host = qEnvironmentVariable("KARTELLO_TEST_PGHOST");
+    if (host.isEmpty())
+        QSKIP("KARTELLO_TEST_PGHOST is not set: no PostgreSQL server to test against");
+    try {
+        m_r.db.openServer("QPSQL", host, qEnvironmentVariableIntValue("KARTELLO_TEST_PGPORT"),
+                          qEnvironmentVariable("KARTELLO_TEST_PGDATABASE", "postgres"),
+                          qEnvironmentVariable("KARTELLO_TEST_PGUSER"),
+                          qEnvironmentVariable("KARTELLO_TEST_PGPASSWORD"));
+    } catch (const DbOpenError& e) {
+        QSKIP(qPrintable(QString("no PostgreSQL server reachable: ") + e.what()));
+    }
+    QCOMPARE(m_r.db.dialect().engine(), SqlDialect::Engine::PostgreSQL);
+    m_schema = QString("kartello_test_%1_%2")
+                   .arg(QCoreApplication::applicationPid())
+                   .arg(QDateTime::currentMSecsSinceEpoch());
+    m_r.raw("create schema " + m_schema);
+    m_r.raw("set search_path to " + m_schema);
+    QLocale::setDefault(QLocale("de_DE"));
+}
+
+void tst_PostgresDatabase::cleanupTestCase() {
+    if (!m_schema.isEmpty()) {
+        m_r.raw("set client_min_messages to warning");
+        m_r.raw("drop schema " + m_schema + " cascade");
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
+void tst_PostgresDatabase::schemaIsCreatedOnceAndFoundInAnyCase() {
+    m_r.db.CheckDatabase();
+    QVERIFY2(m_r.errors.isEmpty(), qPrintable(m_r.errors.join('\n')));
+    QCOMPARE(m_r.heads().size(), 13);
+    // The server folds the names to lower case; the check still finds them.
+    QVERIFY(m_r.db.tableNames().contains("drivers"));
+    m_r.statements.clear();
+    m_r.db.CheckDatabase();
+    QVERIFY(m_r.statements.isEmpty());
+}
+
+void tst_PostgresDatabase::valuesRoundTrip() {
+    TDatabase& db = m_r.db;
+    SqlInsert(db, "Drivers")
+        .set("TourID", 1)
+        .set("TabID", 1)
+        .set("ShortName", "O'Neil")
+        .set("Laps", 12.05)
+        .set("Inaktiv", false)
+        .set("Handicap", -2)
+        .set("Grp", "")
+        .exec();
+    SqlInsert(db, "Drivers").set("TourID", 1).set("TabID", 1).set("ShortName", "Null").exec();
+    SqlInsert(db, "Races")
+        .set("TourID", 1)
+        .set("TabID", 1)
+        .set("RaceID", 1)
+        .set("Datum", DateTimeValue("14.03.2004 14:05"))
+        .set("RaceTime", "00:03:00")
+        .exec();
+    SqlInsert(db, "Races")
+        .set("TourID", 1)
+        .set("TabID", 1)
+        .set("RaceID", 2)
+        .set("Datum", DateTimeValue("15.03.2004"))
+        .exec();
+
+    SqlStatement s(db);
+    s.line("select * from drivers");
+    s.line("where tourid=", 1);
+    s.line("and shortname=", SqlParam("O'Neil"));
+    s.line("and inaktiv=", SqlParam(false));
+    QSqlQuery q = s.exec();
+    QVERIFY(q.next());
+    QCOMPARE(FieldText(q, "ShortName"), QString("O'Neil"));
+    QCOMPARE(FieldText(q, "Laps"), QString("12,05"));
+    QCOMPARE(FieldLaps(q, "Laps"), 12.05);
+    QCOMPARE(FieldBool(q, "Inaktiv"), false);
+    QCOMPARE(FieldInt(q, "Handicap"), -2);
+    QCOMPARE(FieldText(q, "Grp"), QString());
+
+    QSqlQuery n = SqlStatement(db).line("select * from drivers where shortname='Null'").exec();
+    QVERIFY(n.next());
+    QCOMPARE(FieldText(n, "Name"), QString());
+    QCOMPARE(FieldInt(n, "Handicap"), 0);
+    QCOMPARE(FieldBool(n, "Inaktiv"), false);
+
+    SqlStatement top(db);
+    top.line("select top 1 * from races");
+    top.line("where tourid=", 1);
+    top.line("order by raceid");
+    QSqlQuery r = top.exec();
+    QVERIFY(r.next());
+    QCOMPARE(FieldDateTimeText(r, "Datum"), QString("14.03.2004 14:05:00"));
+    QCOMPARE(FieldText(r, "RaceTime"), QString("00:03:00"));
+    QVERIFY(!r.next());
+    QSqlQuery r2 = SqlStatement(db).line("select * from races where raceid=2").exec();
+    QVERIFY(r2.next());
+    QCOMPARE(FieldText(r2, "Datum"), QString("15.03.2004"));
+}
+
+void tst_PostgresDatabase::lapsSumsAreExact() {
+    TDatabase& db = m_r.db;
+    QVERIFY(db.database().transaction());
+    for (int i = 1; i <= 1000; ++i) {
+        SqlInsert(db, "Finish")
+            .set("TourID", 2)
+            .set("TabID", 1)
+            .set("RaceID", i)
+            .set("ShortName", "Max")
+            .set("Laps", 12.07)
+            .exec();
+    }
+    QVERIFY(db.database().commit());
+    SqlStatement s(db);
+    s.line("select count(raceid) as scount,sum(laps) as lsum  from finish");
+    s.line("where tourid=", 2);
+    s.line("and shortname=", SqlParam("Max"));
+    QSqlQuery q = s.exec();
+    QVERIFY(q.next());
+    QCOMPARE(FieldInt(q, "scount"), 1000);
+    QCOMPARE(LapsText(FieldLaps(q, "lsum")), QString("12070.0000"));
+
+    SqlStatement u(db);
+    u.line("update finish set ");
+    u.line("laps=", SqlLaps(24.12), " ");
+    u.line("where tourid=", 2, " ");
+    u.line("and shortname=", SqlParam("Max"));
+    u.exec();
+}
+
+QTEST_GUILESS_MAIN(tst_PostgresDatabase)
+#include "tst_PostgresDatabase.moc"
