@@ -1,0 +1,7 @@
+#include "TInterfaceInfo.h"
+
+#include <QCoreApplication>
+
+QString TInterfaceInfo::HintText() {
+    return QCoreApplication::translate("TInterfaceInfo", "Aktivieren mit Doppelklick");
+}
