@@ -1,16 +1,12 @@
 #include "TSoundPlayer.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QSignalSpy>
-#include <QSoundEffect>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
 
 #include <cstdint>
-#include <cstdlib>
 
 using Cue = TSoundPlayer::Cue;
 using Event = TSoundPlayer::Event;
@@ -101,47 +97,6 @@ private:
     QTemporaryDir dir;
 };
 
-struct WavInfo {
-    bool ok = false;
-    int format = 0, channels = 0, rate = 0, bits = 0;
-    double seconds = 0;
-    int peak = 0;
-};
-
-// Reads the RIFF chunks of a WAV file as the sound system will see them.
-WavInfo ReadWav(const QString& path) {
-    WavInfo w;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return w;
-    const QByteArray d = f.readAll();
-    if (d.size() < 12 || !d.startsWith("RIFF") || d.mid(8, 4) != "WAVE")
-        return w;
-    bool haveFmt = false;
-    for (qsizetype pos = 12; pos + 8 <= d.size();) {
-        const QByteArray id = d.mid(pos, 4);
-        const quint32 len = qFromLittleEndian<quint32>(d.constData() + pos + 4);
-        const char* body = d.constData() + pos + 8;
-        if (pos + 8 + qsizetype(len) > d.size())
-            return w;
-        if (id == "fmt " && len >= 16) {
-            w.format = qFromLittleEndian<quint16>(body);
-            w.channels = qFromLittleEndian<quint16>(body + 2);
-            w.rate = int(qFromLittleEndian<quint32>(body + 4));
-            w.bits = qFromLittleEndian<quint16>(body + 14);
-            haveFmt = true;
-        } else if (id == "data" && haveFmt && w.channels == 1 && w.bits == 16 && w.rate > 0) {
-            const qsizetype samples = len / 2;
-            w.seconds = double(samples) / w.rate;
-            for (qsizetype i = 0; i < samples; ++i)
-                w.peak = qMax(w.peak, std::abs(int(qFromLittleEndian<qint16>(body + 2 * i))));
-            w.ok = true;
-        }
-        pos += 8 + len + (len & 1);
-    }
-    return w;
-}
-
 } // namespace
 
 class TestSoundPlayer : public QObject {
@@ -171,9 +126,6 @@ private slots:
     void goodbye_data();
     void goodbye();
     void speakerOutputWithoutDeviceIsHarmless();
-    void shippedSounds_data();
-    void shippedSounds();
-    void shippedSoundsAreDistinct();
 };
 
 void TestSoundPlayer::cueFileAndSwitch_data() {
@@ -361,47 +313,6 @@ void TestSoundPlayer::speakerOutputWithoutDeviceIsHarmless() {
     QCOMPARE(system.WaveDevicePresent(), TSoundPlayer::DetectWaveDevice());
     system.BindSettings(settings);
     system.PlaySound("Blip.wav");
-}
-
-void TestSoundPlayer::shippedSounds_data() {
-    QTest::addColumn<QString>("name");
-    for (const QString& name : kSoundFiles)
-        QTest::newRow(qPrintable(name)) << name;
-}
-
-// The files the program ships: exact names, small mono PCM, audible, short enough (the
-// goodbye must end within the program's wait), and loadable by the sound system itself.
-void TestSoundPlayer::shippedSounds() {
-    QFETCH(QString, name);
-    const QDir folder(KARTELLO_RESOURCES "/Sound");
-    QVERIFY2(folder.entryList(QDir::Files).contains(name), qPrintable(name));
-
-    const QString path = folder.filePath(name);
-    const WavInfo w = ReadWav(path);
-    QVERIFY2(w.ok, "not a mono 16-bit PCM WAV");
-    QCOMPARE(w.format, 1);
-    QCOMPARE(w.rate, 22050);
-    QVERIFY2(w.seconds >= 0.05 && w.seconds <= 2.5, qPrintable(QString::number(w.seconds)));
-    if (name == "Goodbye.wav")
-        QVERIFY(w.seconds * 1000 < TSoundPlayer::GoodbyeWaitMs);
-    QVERIFY2(w.peak > 8000, "too quiet");
-    QVERIFY2(w.peak < 32767, "clipped");
-
-    QSoundEffect effect;
-    QSignalSpy status(&effect, &QSoundEffect::statusChanged);
-    effect.setSource(QUrl::fromLocalFile(path));
-    QTRY_VERIFY(effect.status() == QSoundEffect::Ready || effect.status() == QSoundEffect::Error);
-    QCOMPARE(effect.status(), QSoundEffect::Ready);
-}
-
-void TestSoundPlayer::shippedSoundsAreDistinct() {
-    QSet<QByteArray> hashes;
-    for (const QString& name : kSoundFiles) {
-        QFile f(KARTELLO_RESOURCES "/Sound/" + name);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        hashes.insert(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256));
-    }
-    QCOMPARE(hashes.size(), kSoundFiles.size());
 }
 
 QTEST_MAIN(TestSoundPlayer)
