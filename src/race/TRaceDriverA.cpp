@@ -105,11 +105,9 @@ void TRaceDriverA::SetDisplay(LaneDisplay* display) {
     showColor(Field::BigFigure, m_colorLaps);
     showColor(Field::LastLap, m_colorTime1);
     showColor(Field::BestLap, m_colorTime2);
-    show(Field::Driver, m_driverName);
-    show(Field::BigFigure, LapFigure(m_profi ? m_lapsTotal : m_laps));
-    showTrackLabel(m_profi ? m_laps : m_lapsTotal);
-    show(Field::LastLap, LapTimeText(m_ticksLap));
-    show(Field::BestLap, LapTimeText(m_ticksBest));
+    for (Field f :
+         {Field::Driver, Field::BigFigure, Field::TrackLabel, Field::LastLap, Field::BestLap})
+        m_display->ShowText(f, m_shown[static_cast<int>(f)]);
 }
 
 // Which count goes where: the big figure shows LapsTotal with Profi, Laps
@@ -190,7 +188,8 @@ void TRaceDriverA::SetColorTime2(const QColor& value) {
     showColor(Field::BestLap, value);
 }
 
-void TRaceDriverA::show(Field field, const QString& text) const {
+void TRaceDriverA::show(Field field, const QString& text) {
+    m_shown[static_cast<int>(field)] = text;
     if (m_display)
         m_display->ShowText(field, text);
 }
@@ -200,7 +199,7 @@ void TRaceDriverA::showColor(Field field, const QColor& color) const {
         m_display->ShowColor(field, color);
 }
 
-void TRaceDriverA::showTrackLabel(int32_t figure) const {
+void TRaceDriverA::showTrackLabel(int32_t figure) {
     show(Field::TrackLabel,
          m_viewTotal ? m_trackName + TrackLabelGap + LapFigure(figure) : m_trackName);
 }

@@ -24,7 +24,8 @@ public:
     // `timeoutSeconds`; `clearTotals` also forgets the run's totals.
     void Reset(int32_t timeoutSeconds, bool clearTotals);
 
-    // Binds a display (null unbinds) and shows the whole state on it.
+    // Binds a display (null unbinds) and shows on it what the lane last told
+    // any display, colours and layout included.
     void SetDisplay(LaneDisplay* display);
     LaneDisplay* Display() const { return m_display; }
 
@@ -86,11 +87,20 @@ public:
     bool Resumed = false;      // a pause just ended: next lap untimed
 
 private:
-    void show(LaneDisplay::Field field, const QString& text) const;
+    void show(LaneDisplay::Field field, const QString& text);
     void showColor(LaneDisplay::Field field, const QColor& color) const;
-    void showTrackLabel(int32_t figure) const;
+    void showTrackLabel(int32_t figure);
 
     LaneDisplay* m_display = nullptr;
+    // The text of each field as last shown, indexed by LaneDisplay::Field,
+    // so that a display bound later shows the same (a reset's "- - - -", an
+    // untimed lap's "0:00.000").
+    QString m_shown[6] = {QString(),
+                          QStringLiteral("Driver1"),
+                          QStringLiteral("0000"),
+                          QStringLiteral("Bahn 1"),
+                          QStringLiteral("0:00.000"),
+                          QStringLiteral("0:00.000")};
 
     int32_t m_laps = 0;
     int32_t m_lapsTotal = 0;

@@ -166,6 +166,10 @@ private slots:
         QCOMPARE(display.text[Field::LastLap], QStringLiteral("0:00.000"));
         QCOMPARE(display.text[Field::BestLap], QStringLiteral("0:08.000"));
         QVERIFY(!lane.CarryOver && !lane.Resumed);
+        RecordingDisplay fresh; // a display bound now shows the same
+        lane.SetDisplay(&fresh);
+        QCOMPARE(fresh.text, display.text);
+        lane.SetDisplay(&display);
         lane.AddLap(21500); // the next one is timed again
         QCOMPARE(lane.TicksLap(), 6500);
         QCOMPARE(lane.TicksBest(), 6500);
@@ -243,6 +247,9 @@ private slots:
         QCOMPARE(lane.Timeout(), 4000);
         QCOMPARE(display.text[Field::LastLap], QStringLiteral("0:00.000"));
         QCOMPARE(display.text[Field::BestLap], QStringLiteral("0:00.000"));
+        RecordingDisplay fresh; // a display bound now shows the same
+        lane.SetDisplay(&fresh);
+        QCOMPARE(fresh.text, display.text);
     }
 
     void settingLapTimeMovesBest_data() {
