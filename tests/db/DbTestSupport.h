@@ -1,5 +1,8 @@
 #pragma once
 
+#include "FieldReaders.h"
+#include "SqlInsert.h"
+#include "SqlStatement.h"
 #include "TDatabase.h"
 
 #include <QSqlQuery>
@@ -55,3 +58,31 @@ struct RecordingDatabase {
         QVERIFY2(q.exec(sql), qPrintable(sql));
     }
 };
+
+// Stores one Finish row per laps value (runs 1, 2, ...) of driver "Max" in one
+// transaction (only to keep the tests quick; the program uses none).
+inline void writeFinishLaps(TDatabase& db, int tourId, const std::vector<double>& laps) {
+    QVERIFY(db.database().transaction());
+    for (size_t i = 0; i < laps.size(); ++i) {
+        SqlInsert(db, "Finish")
+            .set("TourID", tourId)
+            .set("TabID", 1)
+            .set("RaceID", int(i) + 1)
+            .set("ShortName", "Max")
+            .set("Laps", laps[i])
+            .exec();
+    }
+    QVERIFY(db.database().commit());
+}
+
+// Count and laps sum of driver "Max", read as the totals recomputation does.
+inline std::pair<int, double> finishTotals(TDatabase& db, int tourId) {
+    SqlStatement s(db);
+    s.line("select count(raceid) as scount,sum(laps) as lsum  from finish");
+    s.line("where tourid=", tourId);
+    s.line("and shortname=", SqlParam("Max"));
+    QSqlQuery q = s.exec();
+    if (!q.next())
+        return {-1, 0.0};
+    return {FieldInt(q, "scount"), FieldLaps(q, "lsum")};
+}

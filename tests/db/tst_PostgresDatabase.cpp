@@ -132,25 +132,10 @@ void tst_PostgresDatabase::valuesRoundTrip() {
 
 void tst_PostgresDatabase::lapsSumsAreExact() {
     TDatabase& db = m_r.db;
-    QVERIFY(db.database().transaction());
-    for (int i = 1; i <= 1000; ++i) {
-        SqlInsert(db, "Finish")
-            .set("TourID", 2)
-            .set("TabID", 1)
-            .set("RaceID", i)
-            .set("ShortName", "Max")
-            .set("Laps", 12.07)
-            .exec();
-    }
-    QVERIFY(db.database().commit());
-    SqlStatement s(db);
-    s.line("select count(raceid) as scount,sum(laps) as lsum  from finish");
-    s.line("where tourid=", 2);
-    s.line("and shortname=", SqlParam("Max"));
-    QSqlQuery q = s.exec();
-    QVERIFY(q.next());
-    QCOMPARE(FieldInt(q, "scount"), 1000);
-    QCOMPARE(LapsText(FieldLaps(q, "lsum")), QString("12070.0000"));
+    writeFinishLaps(db, 2, std::vector<double>(1000, 12.07));
+    const auto [count, sum] = finishTotals(db, 2);
+    QCOMPARE(count, 1000);
+    QCOMPARE(LapsText(sum), QString("12070.0000"));
 
     SqlStatement u(db);
     u.line("update finish set ");

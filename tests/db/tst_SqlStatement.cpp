@@ -112,32 +112,20 @@ void tst_SqlStatement::lapsSumsAreExactOverManyRows() {
     TDatabase& db = m_r->db;
     const int rows = 10000;
     qint64 hundredths = 0;
-    QVERIFY(db.database().transaction()); // only to keep the test quick
+    std::vector<double> laps;
     for (int i = 1; i <= rows; ++i) {
-        const int laps = 10 + i % 7, segments = (i * 37) % 100;
-        hundredths += laps * 100 + segments;
-        SqlInsert(db, "Finish")
-            .set("TourID", 1)
-            .set("TabID", 1)
-            .set("RaceID", i)
-            .set("ShortName", "Max")
-            .set("Laps", RoundLaps(laps + segments / 100.0))
-            .exec();
+        const int whole = 10 + i % 7, segments = (i * 37) % 100;
+        hundredths += whole * 100 + segments;
+        laps.push_back(RoundLaps(whole + segments / 100.0));
     }
-    QVERIFY(db.database().commit());
+    writeFinishLaps(db, 1, laps);
 
-    SqlStatement s(db);
-    s.line("select count(raceid) as scount,sum(laps) as lsum  from finish");
-    s.line("where tourid=", 1);
-    s.line("and shortname=", SqlParam("Max"));
-    QSqlQuery q = s.exec();
-    QVERIFY(q.next());
-    QCOMPARE(FieldInt(q, "scount"), rows);
-    const double sum = FieldLaps(q, "lsum");
+    const auto [count, sum] = finishTotals(db, 1);
+    QCOMPARE(count, rows);
     QCOMPARE(LapsText(sum),
              QString("%1.%2").arg(hundredths / 100).arg(hundredths % 100, 2, 10, QChar('0')) +
                  "00");
-    QCOMPARE(sum, RoundLaps(hundredths / 100.0));
+    QVERIFY(sum == RoundLaps(hundredths / 100.0)); // exactly, not QCOMPARE's fuzzy compare
 
     // Written back with four decimals and read again: still exact.
     SqlStatement u(db);
