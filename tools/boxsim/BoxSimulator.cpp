@@ -80,6 +80,8 @@ bool BoxSimulator::Start(const Options& options, QString* error) {
         m_stop = false;
         m_unplugged = false;
         m_bytesSent = 0;
+        m_slotsElapsed = 0;
+        m_writes = 0;
         m_controlBytes.clear();
         m_passes.clear();
         for (auto& q : m_scheduled)
@@ -200,6 +202,16 @@ uint64_t BoxSimulator::BytesSent() const {
     return m_bytesSent;
 }
 
+uint64_t BoxSimulator::SlotsElapsed() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_slotsElapsed;
+}
+
+uint64_t BoxSimulator::Writes() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_writes;
+}
+
 int64_t BoxSimulator::ThreadCpuNs() const {
     if (!m_thread.joinable())
         return 0;
@@ -315,6 +327,7 @@ void BoxSimulator::run() {
                 if (!m_options.Silent)
                     pending.push_back(byte);
                 ++slot;
+                ++m_slotsElapsed;
             }
             const bool due = m_options.BurstMs == 0 || now >= nextBurst;
             if (m_options.BurstMs > 0)
@@ -324,6 +337,7 @@ void BoxSimulator::run() {
                 nextBurst = 0;
             if (due && !pending.empty()) {
                 const ssize_t n = ::write(m_master, pending.data(), pending.size());
+                ++m_writes;
                 if (n > 0)
                     m_bytesSent += static_cast<uint64_t>(n);
                 pending.clear(); // what the line did not take is lost, as on a wire

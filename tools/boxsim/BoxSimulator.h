@@ -70,6 +70,10 @@ public:
     std::vector<ControlByte> ControlBytes() const;
     std::vector<Pass> Passes() const;
     uint64_t BytesSent() const;
+    // Character slots that have passed (sent or, while silent, skipped) and
+    // write calls made: bytes per write shows the burst size.
+    uint64_t SlotsElapsed() const;
+    uint64_t Writes() const;
     // CPU time the box's thread has used.
     int64_t ThreadCpuNs() const;
 
@@ -97,6 +101,8 @@ private:
     double m_characterNs = 0;
     int64_t m_streamStart = 0;
     uint64_t m_bytesSent = 0;
+    uint64_t m_slotsElapsed = 0;
+    uint64_t m_writes = 0;
 
     std::deque<int64_t> m_scheduled[8];
     int64_t m_holdUntil[8] = {};
