@@ -154,6 +154,8 @@ void TestSoundPlayer::cueFileAndSwitch() {
 
     QCOMPARE(TSoundPlayer::CueFile(cue), file);
     QCOMPARE(TSoundPlayer::CueHasSwitch(cue), sw >= 0);
+    if (sw >= 0)
+        QCOMPARE(int(TSoundPlayer::CueSwitch(cue)), sw);
 
     Fixture onlyOwn;
     for (int i = 0; i < TSoundPlayer::EventCount; ++i)
