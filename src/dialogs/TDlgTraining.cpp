@@ -46,6 +46,7 @@ TMAEditEx* numberField(QWidget* parent) {
     field->SetAutoTab(false);
     field->SetAutoUp(false);
     field->setText(QStringLiteral("0"));
+    field->setMaximumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 12);
     return field;
 }
 } // namespace
