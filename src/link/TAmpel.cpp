@@ -48,8 +48,7 @@ TAmpel::TAmpel(TAmpelHost& host, QWidget* parent)
     CountDown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     CountDown->setFont(boldPixelFont(24));
     CountDown->setStyleSheet(QStringLiteral("QLabel { color: white; }"));
-    CountDown->setAttribute(Qt::WA_TransparentForMouseEvents);
-
+    CountDown->setAttribute(Qt::WA_TransparentForMouseEvents); // clicks reach Start
     CountDown->raise();
 
     Timer = new QTimer(this);

@@ -25,8 +25,9 @@ class QTimer;
 // the start comes six seconds later. A countdown of 1 to 5 seconds therefore
 // starts the sequence at its first tick: the lanes are reset, power goes off
 // and the sensors are watched like after ENTER, instead of the bar running
-// out its time and closing unwatched. ENTER during a countdown starts the
-// sequence at once and ends the countdown.
+// out its time and closing unwatched. ENTER (or a click) during a countdown
+// starts the sequence at once and ends the countdown; while the operator is
+// asked whether to give up the start, the countdown holds.
 //
 // While the sequence runs, StartClick waits in a local event loop that wakes
 // for the timer, keys and LanesSeenChanged; it never spins.

@@ -248,6 +248,7 @@ private slots:
     void timeline();
     void countdown_data();
     void countdown();
+    void enterDuringCountdownStartsNow();
     void realTimerCarriesCountdownIntoLights();
     void escWhileWaiting_data();
     void escWhileWaiting();
@@ -428,6 +429,25 @@ void tst_Ampel::countdown() {
         expected << "sound Lastlap.wav";
     expected << StartCalls << repeated("sound Blip.wav", 5) << "sound Start.wav";
     QCOMPARE(host.log, expected);
+}
+
+void tst_Ampel::enterDuringCountdownStartsNow() {
+    Rig rig;
+    rig.bar.CountdownSeconds = 15;
+    Script script;
+    script.repeat(2, [&] { rig.tick(); });
+    script.then([&] { QTest::keyClick(&rig.bar, Qt::Key_Return); });
+    script.then([&] {
+        QVERIFY(rig.bar.LightsRunning());
+        QVERIFY(rig.bar.CountDown->isHidden());
+        QCOMPARE(rig.bar.CountdownSeconds, 0);
+    });
+    script.repeat(6, [&] { rig.tick(); }); // red pairs, not countdown ticks
+    QCOMPARE(rig.bar.exec(), int(QDialog::Accepted));
+    QVERIFY(!script.ranOut());
+    QStringList expected = {"sound Engine.wav"};
+    expected << StartCalls << repeated("sound Blip.wav", 5) << "sound Start.wav";
+    QCOMPARE(rig.host.log, expected);
 }
 
 // The light steps run inside the tick that ended the countdown; the bar's
