@@ -1,5 +1,6 @@
 #include "LaneLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -25,15 +26,38 @@ LaneLayout LaneLayout::Compute(int windowWidth, int clientWidth, int lanes, int 
         l.margin = int(std::floor(std::trunc(clientWidth - (n * w + 6 * n)) / 2)) + 4;
     }
     const double h = w * 1.57;
-    l.laneWidth = int(w);
-    l.laneHeight = int(h);
-    l.laneTop = int(helpTop - h - 20 / a);
-    for (int i = 0; i < n; ++i)
-        l.laneLeft[size_t(i)] = int(i * (w + 6) + l.margin);
+    l.placeLanes(n, w, h, helpTop - h - 20 / a, l.margin);
+    return l;
+}
 
-    l.markerOffset = floorHalf(l.laneWidth) - floorHalf(markerWidth);
-    l.leaderMarkerTop = l.laneTop - markerHeight - 1;
-    l.bestMarkerTop = l.laneTop + l.laneHeight + 1;
+void LaneLayout::placeLanes(int n, double w, double h, double top, int m) {
+    margin = m;
+    laneWidth = int(w);
+    laneHeight = int(h);
+    laneTop = int(top);
+    laneLeft.fill(0);
+    for (int i = 0; i < n; ++i)
+        laneLeft[size_t(i)] = int(i * (w + 6) + m);
+    markerOffset = floorHalf(laneWidth) - floorHalf(markerWidth);
+    leaderMarkerTop = laneTop - markerHeight - 1;
+    bestMarkerTop = laneTop + laneHeight + 1;
+}
+
+LaneLayout LaneLayout::ComputeFitting(int windowWidth, int clientWidth, int lanes, int helpTop,
+                                      int maxInfoTop, int infoHeight) {
+    LaneLayout l = Compute(windowWidth, clientWidth, lanes, helpTop);
+    l.infoTop = std::min(l.infoTop, maxInfoTop);
+    const int minTop = l.infoTop + infoHeight + markerHeight + 2;
+    if (l.laneTop >= minTop)
+        return l;
+    const double a = windowWidth == 0 ? 1.0 : 800.0 / windowWidth;
+    const double h = helpTop - 20 / a - minTop;
+    if (h < 16)
+        return l; // no room at all: leave the lanes as the rule puts them
+    const double w = h / 1.57;
+    const int n = lanes < 1 ? 1 : (lanes > 8 ? 8 : lanes);
+    const int m = int(std::floor(std::trunc(clientWidth - (n * w + 6 * n)) / 2)) + 4;
+    l.placeLanes(n, w, h, minTop, m);
     return l;
 }
 

@@ -15,6 +15,15 @@ public:
     // display; lanes: lanes in use (1 to 8); helpTop: top of the help line.
     static LaneLayout Compute(int windowWidth, int clientWidth, int lanes, int helpTop);
 
+    // As Compute, for windows of any shape: the rule above sizes the lanes by
+    // the width alone, so in a wide, low window they would rise over the
+    // info line and the panels above it. The info line is kept at or above
+    // maxInfoTop, and lanes that would reach above the info line (with room
+    // for the leader marker) are made smaller, keeping their proportions,
+    // and centred again. Where they fit, the result is Compute's.
+    static LaneLayout ComputeFitting(int windowWidth, int clientWidth, int lanes, int helpTop,
+                                     int maxInfoTop, int infoHeight);
+
     int infoTop = 0;
     int laneWidth = 0;
     int laneHeight = 0;
@@ -33,4 +42,7 @@ public:
     // position panel of the given width (design width 254).
     static std::array<int, 4> ListColumns(int panelWidth);
     static std::array<int, 4> HeaderSections(int panelWidth);
+
+private:
+    void placeLanes(int n, double w, double h, double top, int margin);
 };

@@ -9,6 +9,7 @@ private slots:
     void lanes();
     void markersAndInfo();
     void listColumns();
+    void wideLowWindows();
 };
 
 void tst_LaneLayout::lanes_data() {
@@ -71,6 +72,26 @@ void tst_LaneLayout::listColumns() {
     QCOMPARE(LaneLayout::HeaderSections(254), (A{22, 100, 50, 80}));
     QCOMPARE(LaneLayout::ListColumns(381), (A{30, 150, 75, 117}));
     QCOMPARE(LaneLayout::HeaderSections(127), (A{11, 50, 25, 40}));
+}
+
+void tst_LaneLayout::wideLowWindows() {
+    // Where the lanes fit under the info line, nothing changes.
+    const LaneLayout design = LaneLayout::ComputeFitting(784, 784, 4, 520, 206, 37);
+    const LaneLayout plain = LaneLayout::Compute(784, 784, 4, 520);
+    QCOMPARE(design.laneLeft, plain.laneLeft);
+    QCOMPARE(design.laneTop, plain.laneTop);
+    QCOMPARE(design.infoTop, plain.infoTop);
+
+    // Full HD: the info line stays high, the lanes shrink below it, keep
+    // their proportions and stay centred.
+    const LaneLayout hd = LaneLayout::ComputeFitting(1920, 1920, 4, 987, 391, 70);
+    QCOMPARE(hd.infoTop, 391);
+    QCOMPARE(hd.laneTop, 391 + 70 + 18 + 2);
+    QCOMPARE(hd.laneHeight, 987 - 48 - 481);
+    QCOMPARE(hd.laneWidth, int(458 / 1.57));
+    const int right = hd.laneLeft[3] + hd.laneWidth;
+    QVERIFY(qAbs(hd.laneLeft[0] - (1920 - right)) <= 8);
+    QCOMPARE(hd.leaderMarkerTop, hd.laneTop - 19);
 }
 
 QTEST_APPLESS_MAIN(tst_LaneLayout)

@@ -1,0 +1,325 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="de">
+<context>
+    <name>DateTexts</name>
+    <message>
+        <source>&apos;%1&apos; is not a valid date and time</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FieldReaders</name>
+    <message>
+        <source>Field &apos;%1&apos; not found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a valid integer value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a valid floating point value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a valid date and time</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Bahn %1</source>
+        <translation>Track %1</translation>
+    </message>
+</context>
+<context>
+    <name>TAmpel</name>
+    <message>
+        <source>Rennen abbrechen! Sind Sie sicher?</source>
+        <translation>Cancel Race! Are You sure?</translation>
+    </message>
+    <message>
+        <source>ENTER = Startsequenz        ESC = Abbruch</source>
+        <translation>ENTER = Start sequence      ESC = Cancel</translation>
+    </message>
+    <message>
+        <source>ESC = Abbruch</source>
+        <translation>ESC = Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>TDatabase</name>
+    <message>
+        <source>Cannot create the folder %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TDlgTraining</name>
+    <message>
+        <source>Training</source>
+        <translation>Training</translation>
+    </message>
+    <message>
+        <source>Laufzeit:</source>
+        <translation>Limit:</translation>
+    </message>
+    <message>
+        <source>min. (0 = Ohne Limit)</source>
+        <translation>min. (0 = no limit)</translation>
+    </message>
+    <message>
+        <source>Pause:</source>
+        <translation>Pause:</translation>
+    </message>
+    <message>
+        <source>sec. (0 = Kein Neustart)</source>
+        <translation>sec. (0 = no restart)</translation>
+    </message>
+    <message>
+        <source>Fahrer</source>
+        <translation>Driver</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Aktiv</source>
+        <translation>Active</translation>
+    </message>
+    <message>
+        <source>Bahn%1:</source>
+        <translation>Track%1:</translation>
+    </message>
+    <message>
+        <source>Eingabefelder löschen</source>
+        <translation>Clear entries</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Die Laufzeit muss zwischen 0 und %1 Minuten liegen.</source>
+        <translation>The limit must be between 0 and %1 minutes.</translation>
+    </message>
+    <message>
+        <source>Die Pause muss zwischen 0 und %1 Sekunden liegen.</source>
+        <translation>The pause must be between 0 and %1 seconds.</translation>
+    </message>
+</context>
+<context>
+    <name>TFehlstDlg</name>
+    <message>
+        <source>Fehlstart</source>
+        <translation>False Start</translation>
+    </message>
+    <message>
+        <source>Bahn %1</source>
+        <translation>Track %1</translation>
+    </message>
+    <message>
+        <source>Neustart</source>
+        <translation>Restart</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>TForm1</name>
+    <message>
+        <source>Rennen</source>
+        <translation>Race</translation>
+    </message>
+    <message>
+        <source>Training</source>
+        <translation>Training</translation>
+    </message>
+    <message>
+        <source>Aktives Turnier verwalten</source>
+        <translation>Manage Active Tournament</translation>
+    </message>
+    <message>
+        <source>Aktives Rennen verwalten</source>
+        <translation>Manage Active Race</translation>
+    </message>
+    <message>
+        <source>Neuer Start</source>
+        <translation>New Start</translation>
+    </message>
+    <message>
+        <source>Beenden</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Tabellen</source>
+        <translation>Tables</translation>
+    </message>
+    <message>
+        <source>Die letzten Rundenzeiten</source>
+        <translation>Last Lap Times</translation>
+    </message>
+    <message>
+        <source>Globale Fahrerliste</source>
+        <translation>Drivers List</translation>
+    </message>
+    <message>
+        <source>Rennergebnis laden</source>
+        <translation>Load Race Result</translation>
+    </message>
+    <message>
+        <source>Tabellen Rennen</source>
+        <translation>View Tournament Results</translation>
+    </message>
+    <message>
+        <source>Konfiguration</source>
+        <translation>Configuration</translation>
+    </message>
+    <message>
+        <source>Allgemeine Einstellungen</source>
+        <translation>Preferences</translation>
+    </message>
+    <message>
+        <source>Interface Einstellungen</source>
+        <translation>Interface Setup</translation>
+    </message>
+    <message>
+        <source>Fahrstrom an</source>
+        <translation>Race Power On</translation>
+    </message>
+    <message>
+        <source>Bahnwechsel deaktiviert</source>
+        <translation>Track Change Disabled</translation>
+    </message>
+    <message>
+        <source>Deutsch</source>
+        <translation>German</translation>
+    </message>
+    <message>
+        <source>Hilfe</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Velmoran Hilfe</source>
+        <translation>Velmoran Help</translation>
+    </message>
+    <message>
+        <source>Fahrer</source>
+        <translation>Driver</translation>
+    </message>
+    <message>
+        <source>Rnd</source>
+        <translation>Laps</translation>
+    </message>
+    <message>
+        <source>Zeit</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Fahrstrom aus</source>
+        <translation>Race power off</translation>
+    </message>
+    <message>
+        <source>Datum</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Uhrzeit</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Turnier</source>
+        <translation>Turnier</translation>
+    </message>
+    <message>
+        <source>Kein aktives Turnier ausgewählt</source>
+        <translation>No active tournament selected</translation>
+    </message>
+    <message>
+        <source>Kein aktives Rennen ausgewählt</source>
+        <translation>No active race selected</translation>
+    </message>
+    <message>
+        <source>Bahn %1</source>
+        <translation>Track %1</translation>
+    </message>
+    <message>
+        <source>Leerlauf</source>
+        <translation>Idle</translation>
+    </message>
+    <message>
+        <source>Wählen Sie im Menü &apos;Rennen&apos; den gewünschten Rennmodus</source>
+        <translation>Please select race mode in menu &apos;Races&apos;...</translation>
+    </message>
+    <message>
+        <source>ESC = Abbruch          P = Pause</source>
+        <translation>ESC = Cancel          P = Pause</translation>
+    </message>
+    <message>
+        <source>Wirklich abbrechen?</source>
+        <translation>Cancel. Are You sure?</translation>
+    </message>
+    <message>
+        <source>Pause (P = Weiter)</source>
+        <translation>Pause (P = Run)</translation>
+    </message>
+    <message>
+        <source>(J/N)</source>
+        <translation>(Y/N)</translation>
+    </message>
+    <message>
+        <source>Ausrollphase ... </source>
+        <translation>Roll out ... </translation>
+    </message>
+</context>
+<context>
+    <name>TInterfaceInfo</name>
+    <message>
+        <source>Aktivieren mit Doppelklick</source>
+        <translation>Double click to activate</translation>
+    </message>
+</context>
+<context>
+    <name>TInterfaceLink</name>
+    <message>
+        <source>Es steht kein freier COM-Port zur Verfügung!</source>
+        <translation>No free COM-Port available!</translation>
+    </message>
+    <message>
+        <source>Interface antwortet nicht</source>
+        <translation>No answer from interface</translation>
+    </message>
+    <message>
+        <source>Interface nicht bereit! Möchten Sie mit Interface-Simulation starten?</source>
+        <translation>Interface not ready! Do You want to start with interface simulation?</translation>
+    </message>
+    <message>
+        <source>Interface inaktiv</source>
+        <translation>Interface inactive</translation>
+    </message>
+    <message>
+        <source>Fahrstrom ist an</source>
+        <translation>Race power is on</translation>
+    </message>
+    <message>
+        <source>Fahrstrom ist aus</source>
+        <translation>Race power is off</translation>
+    </message>
+</context>
+<context>
+    <name>TMAEditEx</name>
+    <message>
+        <source>Ungültige Eingabe: bitte alle Stellen ausfüllen.</source>
+        <translation>Invalid input: please fill in every position.</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,805 @@
+#include "TForm1.h"
+
+#include "LaneLayout.h"
+#include "MessageBoxes.h"
+#include "StartDatabase.h"
+#include "TDatabase.h"
+#include "TESerialCommunication.h"
+#include "TElasticForm.h"
+#include "THresTimer.h"
+#include "TInterfaceInfo.h"
+#include "TInterfaceLink.h"
+#include "TLangDlg.h"
+#include "TRaceDriverPanel.h"
+#include "TRaceTime.h"
+#include "TSerialCommunication.h"
+#include "TShape.h"
+#include "TimeTexts.h"
+#include "Translations.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QStandardItemModel>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include <cerrno>
+#include <sys/resource.h>
+
+namespace {
+const QColor Navy(0, 0, 128);
+const QColor Silver(192, 192, 192);
+const QColor PanelFace(212, 208, 200);
+
+// Design rectangles, relative to the parent, in pixels of the design client.
+const QRect BkgRect(0, 0, 784, 520);
+const QRect HilfeRect(0, 520, 784, 24);
+const QRect InfoRect(12, 208, 769, 37);
+const QRect Panel1Rect(12, 12, 250, 153);
+const QRect Panel2Rect(271, 12, 250, 153);
+const QRect Panel3Rect(528, 12, 254, 153);
+constexpr int StatusWidths[4] = {100, 70, 254, 254};
+
+QFont arial(int pixels, bool bold) {
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
+void paint(QWidget* w, const QColor& background, const QColor& text) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, background);
+    p.setColor(QPalette::Base, background);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::ButtonText, text);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+QFrame* panel(QWidget* parent, const char* name, QFrame::Shadow shadow = QFrame::Raised) {
+    auto* f = new QFrame(parent);
+    f->setObjectName(QLatin1String(name));
+    f->setFrameStyle(QFrame::Panel | shadow);
+    f->setLineWidth(1);
+    paint(f, PanelFace, Qt::black);
+    return f;
+}
+
+QLabel* caption(QWidget* parent, const char* name, const QFont& font, const QColor& text,
+                const QColor& background) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(QLatin1String(name));
+    l->setAlignment(Qt::AlignCenter);
+    l->setFont(font);
+    paint(l, background, text);
+    return l;
+}
+
+bool priorityReported = false;
+} // namespace
+
+TForm1::TForm1(QWidget* parent, std::unique_ptr<TSoundPlayer::Output> soundOutput)
+    : QMainWindow(parent) {
+    setWindowTitle(QStringLiteral("Kartello 2.03")); // never translated
+    setObjectName(QStringLiteral("Form1"));
+    setMinimumSize(640, 480);
+    setFont(arial(11, false));
+    paint(this, Navy, Qt::black);
+
+    Timer = new THresTimer(this);
+    Timer->SetResolution(1000);
+    Interface = new TSerialCommunication(this);
+    Interface->SetParity(parOdd);
+    Interface->SetCounter(Timer->counter());
+    Link = new TInterfaceLink(*Interface, *Timer, this);
+    Connection1 = std::make_unique<TDatabase>();
+    for (int i = 0; i < LaneCount; ++i) {
+        m_lanes[size_t(i)] = std::make_unique<TRaceDriverA>();
+        Track[size_t(i)] = m_lanes[size_t(i)].get();
+    }
+
+    CreateControls();
+    CreateMenu();
+    RetranslateUi();
+
+    // Start-up, in the order the parts depend on each other.
+    RaisePriority();
+    WaveDevicePresent = soundOutput ? true : TSoundPlayer::DetectWaveDevice();
+    Link->SetNoticeHandler([](const QString& text) { ShowNotice(text); });
+    Link->SetQuestionHandler([](const QString& text) { return AskYesNo(text); });
+    Link->ScanPorts();
+    WorkingDirectory = QDir::currentPath();
+    StartDatabase(*Connection1, WorkingDirectory);
+
+    Settings.Load(TSettings::FilePath(WorkingDirectory), Link->FreePorts, Link->FirstFreePort);
+    LanesInUse = Settings.ActiveTracks;
+    Link->LinkSensitivity = Settings.Sensitivity;
+    Link->ComPort = Settings.ComPort;
+    Link->ActiveTracks = Settings.ActiveTracks;
+    Link->TrackLength = Settings.TrackLength;
+    Bahnwechseldeaktiviert1->setChecked(Settings.LaneChangeOff);
+
+    MediaPlayer1 = soundOutput
+                       ? new TSoundPlayer(WorkingDirectory, std::move(soundOutput), true, this)
+                       : new TSoundPlayer(WorkingDirectory, this);
+    MediaPlayer1->BindSettings(Settings);
+
+    Link->RelayBits = 0;
+    ViewFirst->hide();
+    ViewBest->hide();
+
+    // The link reaches the lanes and the race state through these.
+    Link->SetPassHandler([this](int lane, int32_t ticks) { Track[size_t(lane)]->AddLap(ticks); });
+    Link->SetRaceView([this] {
+        TLinkRaceView v;
+        v.RaceRunning = RaceRunning;
+        v.PauseCountdown = PauseCountdown;
+        v.RolloutSeconds = RolloutSeconds;
+        v.RolloutTicks = RolloutTicks;
+        return v;
+    });
+    connect(Link, &TInterfaceLink::InterfaceInfoChanged, this, &TForm1::ShowInterfaceInfo);
+    connect(Link, &TInterfaceLink::PowerDisplayChanged, this, &TForm1::ShowPower);
+    connect(Link, &TInterfaceLink::SimulationChanged, this, [this](bool on) {
+        Simulation->setChecked(on);
+        InterfaceCfg->setEnabled(!on);
+    });
+    // Queued: the pause waits for ticks of Timer1, which cannot fire again
+    // while its own handler is still running.
+    connect(
+        Link, &TInterfaceLink::AutoPause, this,
+        [this] {
+            if (WantsAutoPause())
+                FormKeyDown(Qt::Key_P, QGuiApplication::keyboardModifiers());
+        },
+        Qt::QueuedConnection);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    Timer1->start();
+
+    qApp->installEventFilter(this);
+}
+
+TForm1::~TForm1() {
+    qApp->removeEventFilter(this);
+    FormDestroy();
+    // The panels go with the window; unbind them from the lanes first.
+    for (TRaceDriverA* lane : Track)
+        lane->SetDisplay(nullptr);
+}
+
+void TForm1::CreateControls() {
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("Client"));
+    setCentralWidget(client);
+    ElasticForm1 = new TElasticForm(client, QSize(DesignClientWidth, DesignClientHeight), this);
+
+    BkgPanel = panel(client, "BkgPanel", QFrame::Sunken);
+    BkgPanel->setFont(arial(32, true));
+    paint(BkgPanel, Navy, Navy);
+    ElasticForm1->Add(BkgPanel, BkgRect);
+
+    Image2 = new QLabel(BkgPanel);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setPixmap(QPixmap(QStringLiteral(":/pictures/background.png")));
+    Image2->setScaledContents(true);
+    Image2->setEnabled(false);
+    ElasticForm1->Add(Image2, QRect(QPoint(0, 0), BkgRect.size()), false);
+
+    // Light panel: track power, the ten start lights, the link state.
+    Panel1 = panel(BkgPanel, "Panel1");
+    ElasticForm1->Add(Panel1, Panel1Rect, false);
+    PowerInfo = caption(Panel1, "PowerInfo", arial(16, true), Navy, PanelFace);
+    PowerInfo->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    ElasticForm1->Add(PowerInfo, QRect(1, 1, 248, 24));
+    Power = new QToolButton(PowerInfo);
+    Power->setObjectName(QStringLiteral("Power"));
+    Power->setText(QStringLiteral("F4"));
+    Power->setCheckable(true);
+    Power->setChecked(true);
+    Power->setFocusPolicy(Qt::NoFocus);
+    Power->setFont(arial(11, true));
+    ElasticForm1->Add(Power, QRect(2, 1, 45, 21));
+    AmpelGreen = panel(Panel1, "AmpelGreen", QFrame::Sunken);
+    paint(AmpelGreen, Qt::black, Qt::white);
+    ElasticForm1->Add(AmpelGreen, QRect(1, 25, 248, 106), false);
+    for (int i = 0; i < 10; ++i) {
+        auto* s = new TShape(AmpelGreen);
+        s->setObjectName(QStringLiteral("Shape%1").arg(i + 1));
+        ElasticForm1->Add(s, QRect(6 + (i % 5) * 48, i < 5 ? 6 : 56, 44, 44), false);
+        Shape[size_t(i)] = s;
+    }
+    InterfaceInfo = caption(Panel1, "InterfaceInfo", arial(11, true), Qt::black, PanelFace);
+    InterfaceInfo->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    InterfaceInfo->setText(QStringLiteral("InterfaceInfo"));
+    InterfaceInfo->installEventFilter(this);
+    ElasticForm1->Add(InterfaceInfo, QRect(1, 131, 248, 21));
+
+    // Race panel: mode, clock, logo, heat counter.
+    Panel2 = panel(BkgPanel, "Panel2");
+    ElasticForm1->Add(Panel2, Panel2Rect, false);
+    RaceInfo = caption(Panel2, "RaceInfo", arial(16, true), Navy, PanelFace);
+    RaceInfo->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    ElasticForm1->Add(RaceInfo, QRect(1, 1, 248, 24));
+    Panel4 = panel(Panel2, "Panel4", QFrame::Sunken);
+    paint(Panel4, Qt::black, Qt::white);
+    Panel4->setFrameStyle(QFrame::NoFrame);
+    ElasticForm1->Add(Panel4, QRect(1, 25, 248, 64), false);
+    RaceTime = new TRaceTime(Panel4);
+    RaceTime->setObjectName(QStringLiteral("RaceTime"));
+    RaceTime->SetTimer(Timer);
+    RaceTime->SetHMSColor(QColor(220, 231, 220));
+    Panel4->installEventFilter(this);
+    Image1 = new QLabel(Panel2);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setScaledContents(true);
+    Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/logo.jpg")));
+    paint(Image1, Qt::white, Qt::black);
+    ElasticForm1->Add(Image1, QRect(1, 89, 248, 47), false);
+    BW_Info = caption(Panel2, "BW_Info", arial(11, true), Qt::white, Qt::black);
+    ElasticForm1->Add(BW_Info, QRect(1, 136, 248, 16));
+
+    // Position panel: header bar and the live list.
+    Panel3 = panel(BkgPanel, "Panel3");
+    ElasticForm1->Add(Panel3, Panel3Rect, false);
+    Panel3->installEventFilter(this);
+    auto* headerModel = new QStandardItemModel(0, 4, Panel3);
+    PlatzCol = new QHeaderView(Qt::Horizontal, Panel3);
+    PlatzCol->setObjectName(QStringLiteral("PlatzCol"));
+    PlatzCol->setModel(headerModel);
+    PlatzCol->setSectionResizeMode(QHeaderView::Fixed);
+    PlatzCol->setStretchLastSection(true);
+    PlatzCol->setFont(arial(11, true));
+    PlatzCol->setFocusPolicy(Qt::NoFocus);
+    const Qt::Alignment align[4] = {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    for (int c = 0; c < 4; ++c)
+        headerModel->setHeaderData(c, Qt::Horizontal, int(align[c] | Qt::AlignVCenter),
+                                   Qt::TextAlignmentRole);
+    ElasticForm1->Add(PlatzCol, QRect(1, 1, 252, 18));
+    Platz = new QTreeWidget(Panel3);
+    Platz->setObjectName(QStringLiteral("Platz"));
+    Platz->setColumnCount(4);
+    Platz->setHeaderHidden(true);
+    Platz->setRootIsDecorated(false);
+    Platz->setItemsExpandable(false);
+    Platz->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Platz->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Platz->setFocusPolicy(Qt::NoFocus);
+    Platz->setFrameStyle(QFrame::NoFrame);
+    Platz->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Platz->setFont(arial(11, true));
+    paint(Platz, Qt::black, Qt::white);
+    Platz->viewport()->setAutoFillBackground(true);
+    ElasticForm1->Add(Platz, QRect(1, 19, 252, 133));
+
+    Info = new QLabel(BkgPanel);
+    Info->setObjectName(QStringLiteral("Info"));
+    Info->setAlignment(Qt::AlignCenter);
+    Info->setFont(arial(32, true));
+    Info->setAttribute(Qt::WA_TranslucentBackground);
+    {
+        QPalette p = Info->palette();
+        p.setColor(QPalette::WindowText, Qt::white);
+        Info->setPalette(p);
+    }
+    ElasticForm1->Add(Info, InfoRect);
+
+    for (int i = 0; i < LaneCount; ++i) {
+        TRaceDriverA* lane = Track[size_t(i)];
+        lane->SetDriverName(QStringLiteral("Driver1"));
+        lane->SetTimeout(1000);
+        lane->SetViewTotal(true);
+        lane->SetAutoSize(true);
+        lane->SetAktiv(true);
+        lane->SetProfi(true);
+        lane->SetColorTrack(QColor(128, 128, 128));
+        lane->SetColorLaps(QColor(0, 255, 0));
+        lane->SetColorTime2(QColor(128, 0, 0));
+        lane->SetTrackName(QStringLiteral("Bahn %1").arg(i + 1));
+        auto* p = new TRaceDriverPanel(lane, BkgPanel);
+        p->setObjectName(QStringLiteral("Track%1").arg(i + 1));
+        p->setGeometry(12 + i * 100, 260, TRaceDriverPanel::DesignWidth,
+                       TRaceDriverPanel::DesignHeight);
+        TrackPanel[size_t(i)] = p;
+    }
+
+    ViewFirst = new QLabel(BkgPanel);
+    ViewFirst->setObjectName(QStringLiteral("ViewFirst"));
+    ViewFirst->setPixmap(QPixmap(QStringLiteral(":/pictures/leader.png")));
+    ViewBest = new QLabel(BkgPanel);
+    ViewBest->setObjectName(QStringLiteral("ViewBest"));
+    ViewBest->setPixmap(QPixmap(QStringLiteral(":/pictures/bestlap.png")));
+    for (QLabel* marker : {ViewFirst, ViewBest}) {
+        marker->setScaledContents(true);
+        marker->setAttribute(Qt::WA_TranslucentBackground);
+        marker->resize(LaneLayout::markerWidth, LaneLayout::markerHeight);
+    }
+
+    HilfePanel = caption(client, "HilfePanel", arial(16, true), Navy, PanelFace);
+    HilfePanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    ElasticForm1->Add(HilfePanel, HilfeRect);
+
+    for (int i = 0; i < 5; ++i) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QStringLiteral("StatusPanel%1").arg(i + 1));
+        l->setAlignment(Qt::AlignCenter);
+        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        statusBar()->addWidget(l, i == 4 ? 1 : 0);
+        StatusPanel[size_t(i)] = l;
+    }
+    statusBar()->setSizeGripEnabled(false);
+
+    connect(ElasticForm1, &TElasticForm::AfterResize, this, &TForm1::ElasticForm1AfterResize);
+    connect(Power, &QToolButton::clicked, this, &TForm1::PowerClick);
+}
+
+void TForm1::CreateMenu() {
+    QMenuBar* bar = menuBar();
+    Race1 = bar->addMenu(QString());
+    Training1 = Race1->addAction(QString());
+    AktivesTurnier = Race1->addAction(QString());
+    AktivesRennen = Race1->addAction(QString());
+    AktivesRennen->setEnabled(false);
+    NeuerStart1 = Race1->addAction(QString());
+    NeuerStart1->setEnabled(false);
+    Race1->addSeparator();
+    Beenden1 = Race1->addAction(QString());
+
+    Tabellen1 = bar->addMenu(QString());
+    LetzteZeiten = Tabellen1->addAction(QString());
+    Fahrerliste1 = Tabellen1->addAction(QString());
+    Rennergebnisladen1 = Tabellen1->addAction(QString());
+    TabRennen = Tabellen1->addAction(QString());
+    TabRennen->setEnabled(false);
+
+    Konfiguration1 = bar->addMenu(QString());
+    Einstellungen1 = Konfiguration1->addAction(QString());
+    InterfaceCfg = Konfiguration1->addAction(QString());
+    Simulation = Konfiguration1->addAction(QString());
+    Simulation->setCheckable(true);
+    Konfiguration1->addSeparator();
+    Fahrstroman1 = Konfiguration1->addAction(QString());
+    Fahrstroman1->setCheckable(true);
+    Fahrstroman1->setChecked(true);
+    Bahnwechseldeaktiviert1 = Konfiguration1->addAction(QString());
+    Bahnwechseldeaktiviert1->setCheckable(true);
+    Konfiguration1->addSeparator();
+    Deutsch1 = Konfiguration1->addAction(QString());
+    English1 = Konfiguration1->addAction(QString());
+    Deutsch1->setCheckable(true);
+    English1->setCheckable(true);
+    Deutsch1->setChecked(true);
+
+    Hilfe1 = bar->addMenu(QString());
+    VelmoranHilfe1 = Hilfe1->addAction(QString());
+    Info1 = Hilfe1->addAction(QString());
+
+    // F4 switches track power wherever the focus is in this window; the
+    // menu item shows it as its shortcut.
+    ActionF4 = new QAction(this);
+    ActionF4->setShortcut(QKeySequence(Qt::Key_F4));
+    ActionF4->setShortcutContext(Qt::WindowShortcut);
+    addAction(ActionF4);
+
+    connect(Beenden1, &QAction::triggered, this, &TForm1::Beenden1Click);
+    connect(Bahnwechseldeaktiviert1, &QAction::triggered, this,
+            &TForm1::Bahnwechseldeaktiviert1Click);
+    connect(VelmoranHilfe1, &QAction::triggered, this, &TForm1::VelmoranHilfe1Click);
+    connect(Simulation, &QAction::triggered, this, &TForm1::SimulationClick);
+    connect(Fahrstroman1, &QAction::triggered, this, &TForm1::Fahrstroman1Click);
+    connect(ActionF4, &QAction::triggered, this, &TForm1::Fahrstroman1Click);
+}
+
+void TForm1::RetranslateUi() {
+    Race1->setTitle(tr("Rennen"));
+    Training1->setText(tr("Training"));
+    AktivesTurnier->setText(tr("Aktives Turnier verwalten"));
+    AktivesRennen->setText(tr("Aktives Rennen verwalten"));
+    NeuerStart1->setText(tr("Neuer Start"));
+    Beenden1->setText(tr("Beenden"));
+    Tabellen1->setTitle(tr("Tabellen"));
+    LetzteZeiten->setText(tr("Die letzten Rundenzeiten"));
+    Fahrerliste1->setText(tr("Globale Fahrerliste"));
+    Rennergebnisladen1->setText(tr("Rennergebnis laden"));
+    TabRennen->setText(tr("Tabellen Rennen"));
+    Konfiguration1->setTitle(tr("Konfiguration"));
+    Einstellungen1->setText(tr("Allgemeine Einstellungen"));
+    InterfaceCfg->setText(tr("Interface Einstellungen"));
+    Simulation->setText(QStringLiteral("Interface Simulation"));
+    Fahrstroman1->setText(tr("Fahrstrom an") + QLatin1Char('\t') +
+                          QKeySequence(Qt::Key_F4).toString(QKeySequence::NativeText));
+    Bahnwechseldeaktiviert1->setText(tr("Bahnwechsel deaktiviert"));
+    Deutsch1->setText(tr("Deutsch"));
+    English1->setText(QStringLiteral("English"));
+    Hilfe1->setTitle(tr("Hilfe"));
+    VelmoranHilfe1->setText(tr("Velmoran Hilfe"));
+    Info1->setText(QStringLiteral("Info ..."));
+
+    auto* model = static_cast<QStandardItemModel*>(PlatzCol->model());
+    model->setHorizontalHeaderLabels({QString(), tr("Fahrer"), tr("Rnd"), tr("Zeit")});
+    InterfaceInfo->setToolTip(InterfaceInfo->toolTip().isEmpty() ? QString()
+                                                                 : TInterfaceInfo::HintText());
+
+    if (!FormShown) {
+        PowerInfo->setText(tr("Fahrstrom aus"));
+        StatusPanel[0]->setText(tr("Datum"));
+        StatusPanel[1]->setText(tr("Uhrzeit"));
+        StatusPanel[2]->setText(tr("Turnier"));
+        StatusPanel[3]->setText(tr("Rennen"));
+        StatusPanel[4]->setText(QStringLiteral("Timeout"));
+        HilfePanel->setText(SelectModeText());
+        return;
+    }
+    // Texts that depend on the state: only those in their idle form follow
+    // the language; names and link state stay as they are.
+    PowerInfo->setText(TInterfaceLink::PowerInfoText(Link->PowerOn()));
+    if (ActiveTourID == 0)
+        StatusPanel[2]->setText(tr("Kein aktives Turnier ausgewählt"));
+    if (ActiveTabID == 0)
+        StatusPanel[3]->setText(tr("Kein aktives Rennen ausgewählt"));
+    if (m_idle) {
+        HilfePanel->setText(SelectModeText());
+        if (!TrainingActive)
+            RaceInfo->setText(IdleText());
+    } else {
+        HilfePanel->setText(KeysTrainingText());
+    }
+    for (int i = 0; i < LaneCount; ++i)
+        Track[size_t(i)]->SetTrackName(TrackNameText(i));
+}
+
+QString TForm1::TrackNameText(int lane) {
+    return tr("Bahn %1").arg(lane + 1);
+}
+
+QString TForm1::IdleText() {
+    return tr("Leerlauf");
+}
+
+QString TForm1::SelectModeText() {
+    return tr("Wählen Sie im Menü 'Rennen' den gewünschten Rennmodus");
+}
+
+QString TForm1::KeysTrainingText() {
+    return tr("ESC = Abbruch          P = Pause");
+}
+
+QString TForm1::TimeoutText() const {
+    return QStringLiteral("Timeout: %1 sec.").arg(Settings.MinLapTime);
+}
+
+void TForm1::RaisePriority() {
+    // Pass time stamps should be taken promptly, so ask for a higher
+    // priority. Ordinary users usually may not raise it; say so once.
+    errno = 0;
+    const int now = getpriority(PRIO_PROCESS, 0);
+    if (errno == 0 && now <= -10)
+        return;
+    if (setpriority(PRIO_PROCESS, 0, -10) == 0)
+        return;
+    if (!priorityReported) {
+        priorityReported = true;
+        ShowNotice(QStringLiteral("Can't set process priority!"), QStringLiteral("Kartello"));
+    }
+}
+
+// ---------------------------------------------------------------- showing
+
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!FormShown)
+        FormShow();
+}
+
+void TForm1::FormShow() {
+    FormShown = true;
+    LoadLogo();
+    if (Settings.Language == 0) {
+        TLangDlg dlg(Settings.Language, this);
+        dlg.exec();
+    }
+    SetActiveLanguage(Settings.Language);
+    Timer1Timer();
+    for (int i = 0; i < LaneCount; ++i) {
+        TRaceDriverA* lane = Track[size_t(i)];
+        lane->SetColorTrack(TSettings::FromWinColor(Settings.TrackColor[size_t(i)]));
+        lane->SetTrackName(TrackNameText(i));
+        lane->SetDriverName(QString());
+        lane->SetAktiv(false);
+        lane->Reset(Settings.MinLapTime, false);
+        TrackPanel[size_t(i)]->setVisible(i < LanesInUse);
+    }
+    Info->clear();
+    RaceInfo->setText(IdleText());
+    try {
+        Link->ComPort = Settings.ComPort;
+        Link->StartLink();
+    } catch (const TESerialCommunication& e) {
+        // The standard error box; the window still finishes its start.
+        QMessageBox::critical(this, QStringLiteral("Kartello"), QString::fromUtf8(e.what()));
+        Link->SetTrackPower(false);
+    }
+    StatusPanel[2]->setText(tr("Kein aktives Turnier ausgewählt"));
+    StatusPanel[3]->setText(tr("Kein aktives Rennen ausgewählt"));
+    StatusPanel[4]->setText(TimeoutText());
+    ResetRaceDisplay(true);
+    ElasticForm1->Rescale();
+    PlayEvent(TSoundPlayer::Cue::Intro);
+}
+
+void TForm1::LoadLogo() {
+    // The club's logo is a JPEG whatever its name says.
+    QImageReader reader(QDir(WorkingDirectory).filePath(QStringLiteral("logo.x")));
+    reader.setFormat("jpeg");
+    const QImage logo = reader.read();
+    if (!logo.isNull())
+        Image1->setPixmap(QPixmap::fromImage(logo));
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        RetranslateUi();
+    } else if (event->type() == QEvent::ActivationChange && isActiveWindow() &&
+               !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) {
+        // The race display wants the whole screen.
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
+    QMainWindow::changeEvent(event);
+}
+
+void TForm1::SetActiveLanguage(int language) {
+    Translations::Apply(language);
+    const bool english = Translations::Active() == Translations::English;
+    Deutsch1->setChecked(!english);
+    English1->setChecked(english);
+    RetranslateUi();
+}
+
+// ----------------------------------------------------------------- layout
+
+void TForm1::ElasticForm1AfterResize() {
+    for (int i = 0; i < 4; ++i)
+        StatusPanel[size_t(i)]->setFixedWidth(int(StatusWidths[i] * ElasticForm1->ScaleX()));
+    // The clock keeps its proportions, centred in its panel.
+    const int cw = qMin(Panel4->width(), int(Panel4->height() * 3.8153846));
+    RaceTime->setGeometry((Panel4->width() - cw) / 2, 0, cw, Panel4->height());
+    if (!FormShown)
+        return;
+
+    const LaneLayout l = LaneLayout::ComputeFitting(
+        frameGeometry().width(), centralWidget()->width(), LanesInUse, HilfePanel->y(),
+        int(206 * ElasticForm1->ScaleY()), Info->height());
+    Info->move(Info->x(), l.infoTop);
+    for (int i = 0; i < LanesInUse && i < LaneCount; ++i) {
+        TRaceDriverPanel* p = TrackPanel[size_t(i)];
+        p->setGeometry(l.laneLeft[size_t(i)], l.laneTop, l.laneWidth, l.laneHeight);
+        p->setVisible(true);
+    }
+    ViewFirst->setGeometry(ViewFirst->x(), l.leaderMarkerTop, LaneLayout::markerWidth,
+                           LaneLayout::markerHeight);
+    ViewBest->setGeometry(ViewBest->x(), l.bestMarkerTop, LaneLayout::markerWidth,
+                          LaneLayout::markerHeight);
+    if (Live.LeaderLane >= 0)
+        ViewFirst->move(TrackPanel[size_t(Live.LeaderLane)]->x() + l.markerOffset, ViewFirst->y());
+    if (Live.BestLane >= 0)
+        ViewBest->move(TrackPanel[size_t(Live.BestLane)]->x() + l.markerOffset, ViewBest->y());
+    ViewFirst->raise();
+    ViewBest->raise();
+    Info->raise();
+}
+
+void TForm1::Panel3Resize() {
+    if (!FormShown)
+        return;
+    const auto cols = LaneLayout::ListColumns(Panel3->width());
+    const auto secs = LaneLayout::HeaderSections(Panel3->width());
+    for (int c = 0; c < 4; ++c) {
+        Platz->setColumnWidth(c, cols[size_t(c)]);
+        PlatzCol->resizeSection(c, secs[size_t(c)]);
+    }
+}
+
+void TForm1::ShowLaneCount() {
+    for (int i = 0; i < LaneCount; ++i) {
+        const bool inUse = i < LanesInUse;
+        if (inUse && TrackPanel[size_t(i)]->isHidden()) {
+            TrackPanel[size_t(i)]->show();
+            Track[size_t(i)]->Reset(Settings.MinLapTime, false);
+        } else if (!inUse && !TrackPanel[size_t(i)]->isHidden()) {
+            TrackPanel[size_t(i)]->hide();
+        }
+    }
+    ElasticForm1->Rescale();
+}
+
+// ------------------------------------------------------------ link display
+
+void TForm1::ShowInterfaceInfo(const TInterfaceInfo& info) {
+    InterfaceInfo->setText(info.Caption);
+    if (info.HasColour)
+        paint(InterfaceInfo, QColor::fromRgba(info.Colour), Qt::black);
+    InterfaceInfo->setToolTip(info.Hint ? TInterfaceInfo::HintText() : QString());
+}
+
+void TForm1::ShowPower(bool on) {
+    Fahrstroman1->setChecked(on);
+    Power->setChecked(on);
+    PowerInfo->setText(TInterfaceLink::PowerInfoText(on));
+    SetLightColour(on ? QColor(0, 255, 0) : QColor(255, 0, 0));
+}
+
+void TForm1::SetLightColour(const QColor& colour) {
+    for (TShape* s : Shape)
+        s->SetBrushColor(colour);
+}
+
+void TForm1::Fahrstroman1Click() {
+    // The menu item toggles its own check; the link's state decides it.
+    if (Power->isEnabled())
+        Link->SetTrackPower(!Link->PowerOn());
+    Fahrstroman1->setChecked(Link->PowerOn());
+}
+
+void TForm1::PowerClick() {
+    if (!Power->isEnabled())
+        return;
+    Link->SetTrackPower(Power->isChecked());
+}
+
+void TForm1::SimulationClick() {
+    // The check follows the link's SimulationChanged.
+    Link->SimulationClick();
+    Simulation->setChecked(Link->Simulation());
+}
+
+void TForm1::InterfaceInfoDblClick() {
+    try {
+        Link->InterfaceInfoDblClick();
+    } catch (const TESerialCommunication& e) {
+        QMessageBox::critical(this, QStringLiteral("Kartello"), QString::fromUtf8(e.what()));
+    }
+}
+
+// ------------------------------------------------------------------ menus
+
+void TForm1::Beenden1Click() {
+    if (Timer->Running())
+        return;
+    close();
+}
+
+void TForm1::Bahnwechseldeaktiviert1Click() {
+    // The action has toggled its check already.
+    Settings.LaneChangeOff = Bahnwechseldeaktiviert1->isChecked();
+}
+
+QUrl TForm1::ManualUrl() const {
+    const QString language = Deutsch1->isChecked() ? QStringLiteral("de") : QStringLiteral("en");
+    return QUrl::fromLocalFile(
+        QDir(WorkingDirectory).filePath(QStringLiteral("Manual/%1/index.html").arg(language)));
+}
+
+void TForm1::VelmoranHilfe1Click() {
+    QDesktopServices::openUrl(ManualUrl());
+}
+
+void TForm1::AfterTournamentDialog(int32_t previousTourID) {
+    if (ActiveTourID != 0)
+        AktivesRennen->setEnabled(true);
+    if (ActiveTourID != previousTourID) {
+        ActiveTabID = 0;
+        NeuerStart1->setEnabled(false);
+    }
+    StatusPanel[2]->setText(ActiveTourName);
+    TabRennen->setEnabled(true);
+}
+
+void TForm1::AfterRaceTableDialog() {
+    if (ActiveTabID == 0)
+        return;
+    NeuerStart1->setEnabled(true);
+    StatusPanel[3]->setText(ActiveTabName);
+}
+
+void TForm1::ApplySettingsDialog() {
+    if (Settings.ActiveTracks != LanesInUse) {
+        LanesInUse = Settings.ActiveTracks;
+        Link->ActiveTracks = LanesInUse;
+        ShowLaneCount();
+    }
+    Link->TrackLength = Settings.TrackLength;
+    for (int i = 0; i < LaneCount; ++i)
+        Track[size_t(i)]->SetColorTrack(TSettings::FromWinColor(Settings.TrackColor[size_t(i)]));
+    StatusPanel[4]->setText(TimeoutText());
+}
+
+// -------------------------------------------------------------------- end
+
+bool TForm1::FormCloseQuery() const {
+    return !Timer->Running();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    FormDestroy();
+}
+
+void TForm1::FormDestroy() {
+    if (m_destroyed)
+        return;
+    m_destroyed = true;
+    Timer1->stop();
+    Connection1->close();
+    Link->DeactivateInterface();
+    const QRect g = frameGeometry();
+    Settings.WindowLeft = g.left();
+    Settings.WindowTop = g.top();
+    Settings.WindowWidth = g.width();
+    Settings.WindowHeight = g.height();
+    Settings.WindowState = isMinimized() ? 1 : (isMaximized() ? 2 : 0);
+    Settings.Save(TSettings::FilePath(WorkingDirectory));
+    MediaPlayer1->PlayGoodbye();
+}
+
+// ------------------------------------------------------------ events
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || w->window() != this)
+            break;
+        auto* key = static_cast<QKeyEvent*>(event);
+        const int k = key->key();
+        const bool raceKey = k == Qt::Key_Escape || k == Qt::Key_P || k == Qt::Key_F1;
+        // A held key repeats; a held P must not pause and resume in turn.
+        if (!(raceKey && key->isAutoRepeat()))
+            FormKeyDown(k, key->modifiers());
+        // The race keys belong to the window: taken here, they are not
+        // handed on to a control and not seen a second time on its way up.
+        if (raceKey)
+            return true;
+        break;
+    }
+    case QEvent::Resize:
+        if (watched == Panel3)
+            Panel3Resize();
+        break;
+    case QEvent::MouseButtonDblClick:
+        if (watched == InterfaceInfo) {
+            InterfaceInfoDblClick();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::PlayEvent(TSoundPlayer::Cue cue) {
+    MediaPlayer1->PlayCue(cue);
+}

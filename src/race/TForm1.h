@@ -1,0 +1,229 @@
+#pragma once
+
+#include "RaceState.h"
+#include "Standings.h"
+#include "TRaceDriverA.h"
+#include "TSettings.h"
+
+#include <QDateTime>
+#include <QMainWindow>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "TSoundPlayer.h"
+
+class QAction;
+class QFrame;
+class QHeaderView;
+class QLabel;
+class QMenu;
+class QTimer;
+class QToolButton;
+class QTreeWidget;
+class TDatabase;
+class TElasticForm;
+class THresTimer;
+class TInterfaceLink;
+class TRaceDriverPanel;
+class TRaceTime;
+class TSerialCommunication;
+class TShape;
+struct TInterfaceInfo;
+
+// The main window: owns every long-lived object of the program (the serial
+// link, the race timer and clock, the eight lanes with their panels, the
+// settings, the database connection, the lap log and result rows, the sound
+// player and the race state) and shows the race display. The training and
+// heat loops run inside its menu handlers and build on the race state
+// operations below; everything runs on the GUI thread, and every wait is a
+// nested event loop.
+class TForm1 : public QMainWindow, public RaceState {
+    Q_OBJECT
+public:
+    // `soundOutput` replaces the loudspeaker (tests); without it the system's
+    // audio output is used, silent when there is none.
+    explicit TForm1(QWidget* parent = nullptr,
+                    std::unique_ptr<TSoundPlayer::Output> soundOutput = nullptr);
+    ~TForm1() override;
+
+    static constexpr int LaneCount = 8;
+    static constexpr int DesignClientWidth = 784;
+    static constexpr int DesignClientHeight = 544;
+
+    // ---- Long-lived objects.
+    TSettings Settings;
+    THresTimer* Timer = nullptr;
+    TSerialCommunication* Interface = nullptr;
+    TInterfaceLink* Link = nullptr;
+    std::unique_ptr<TDatabase> Connection1;
+    TSoundPlayer* MediaPlayer1 = nullptr;
+    std::array<TRaceDriverA*, LaneCount> Track{};          // lanes 0 to 7
+    std::array<TRaceDriverPanel*, LaneCount> TrackPanel{}; // their panels
+    Standings Live; // lap log, leader and best-lap lanes, result rows
+
+    QString WorkingDirectory; // current directory at construction
+    bool WaveDevicePresent = false;
+    int LanesInUse = 4; // all loops over lanes run 0 .. LanesInUse - 1
+    bool FormShown = false;
+
+    // Competition state (not stored; set by the tournament, race table,
+    // line-up and segment dialogs).
+    int32_t ActiveTourID = 0;
+    QString ActiveTourName;
+    int32_t ActiveTabID = 0;
+    QString ActiveTabName;
+    QString ActiveRaceTime; // heat duration "hh:mm:ss"
+    QString ActiveRaceInfo; // run description
+    std::array<int32_t, LaneCount> LaneSegments{};
+    int32_t HeatHours = 0;
+    int32_t HeatMinutes = 0;
+    int32_t HeatSeconds = 0;
+
+    // The wall clock of the status bar (tests put their own in).
+    std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
+
+    // ---- Controls.
+    QFrame* BkgPanel = nullptr;
+    QLabel* Image2 = nullptr; // background picture
+    QLabel* Info = nullptr;   // one-line messages: pause, prompts, countdowns
+    QLabel* ViewFirst = nullptr;
+    QLabel* ViewBest = nullptr;
+    QFrame* Panel1 = nullptr; // lights
+    QLabel* PowerInfo = nullptr;
+    QToolButton* Power = nullptr;
+    QFrame* AmpelGreen = nullptr;
+    std::array<TShape*, 10> Shape{}; // Shape1 to Shape10, top row first
+    QLabel* InterfaceInfo = nullptr;
+    QFrame* Panel2 = nullptr; // race
+    QLabel* RaceInfo = nullptr;
+    QFrame* Panel4 = nullptr;
+    TRaceTime* RaceTime = nullptr;
+    QLabel* Image1 = nullptr; // club logo
+    QLabel* BW_Info = nullptr;
+    QFrame* Panel3 = nullptr; // positions
+    QHeaderView* PlatzCol = nullptr;
+    QTreeWidget* Platz = nullptr;
+    QLabel* HilfePanel = nullptr;
+    std::array<QLabel*, 5> StatusPanel{}; // date, time, tournament, race table, timeout
+    QTimer* Timer1 = nullptr;             // the one-second tick
+    TElasticForm* ElasticForm1 = nullptr;
+
+    // ---- Menu.
+    QMenu* Race1 = nullptr;
+    QAction* Training1 = nullptr;
+    QAction* AktivesTurnier = nullptr;
+    QAction* AktivesRennen = nullptr;
+    QAction* NeuerStart1 = nullptr;
+    QAction* Beenden1 = nullptr;
+    QMenu* Tabellen1 = nullptr;
+    QAction* LetzteZeiten = nullptr;
+    QAction* Fahrerliste1 = nullptr;
+    QAction* Rennergebnisladen1 = nullptr;
+    QAction* TabRennen = nullptr;
+    QMenu* Konfiguration1 = nullptr;
+    QAction* Einstellungen1 = nullptr;
+    QAction* InterfaceCfg = nullptr;
+    QAction* Simulation = nullptr;
+    QAction* Fahrstroman1 = nullptr;
+    QAction* Bahnwechseldeaktiviert1 = nullptr;
+    QAction* Deutsch1 = nullptr;
+    QAction* English1 = nullptr;
+    QMenu* Hilfe1 = nullptr;
+    QAction* VelmoranHilfe1 = nullptr;
+    QAction* Info1 = nullptr;
+    QAction* ActionF4 = nullptr;
+
+    // ---- Start-up, layout and end.
+    void FormShow();
+    void ElasticForm1AfterResize();
+    void Panel3Resize();
+    // Runs the end of the program once: port let go with power on,
+    // settings saved, goodbye sound with its wait.
+    void FormDestroy();
+    bool FormCloseQuery() const;
+
+    // ---- Menu handlers.
+    void Beenden1Click();
+    void Bahnwechseldeaktiviert1Click();
+    void VelmoranHilfe1Click();
+    void Fahrstroman1Click();
+    void PowerClick();
+    void SimulationClick();
+    void InterfaceInfoDblClick();
+    // Follow-ups of the dialogs that come with their own windows: called
+    // after the tournament dialog (with the tournament active before it),
+    // after the race table dialog, and after the settings dialog closed
+    // with OK.
+    void AfterTournamentDialog(int32_t previousTourID);
+    void AfterRaceTableDialog();
+    void ApplySettingsDialog();
+    // The manual for the active language below the working directory.
+    QUrl ManualUrl() const;
+
+    // ---- Race state and keys.
+    // The window's key handler: sees every key pressed in the main window
+    // before its controls (key codes are Qt::Key values).
+    void FormKeyDown(int key, Qt::KeyboardModifiers shift = Qt::NoModifier);
+    // A yes/no question in the info line, answered with J or Y and N; the
+    // race goes on while it waits. A second prompt returns its default.
+    bool AskInline(const QString& question, bool defaultAnswer);
+    // Ends a waiting prompt with its default answer.
+    void CancelInline();
+    void ResetRaceDisplay(bool clearTotals);
+    // Three seconds in which cars coasting over the line still count,
+    // stamped with the time the clock showed at its start.
+    void Rollout();
+    void ProcessNewLaps();
+    // The one-second tick (Timer1 calls it; tests call it directly).
+    void Timer1Timer();
+    void SetMenusEnabled(bool on);
+
+    // ---- Live standings.
+    void LogLap(int lane);
+    void UpdateStandings();
+    void InitHeatResult();
+
+    // ---- Texts of the active language.
+    static QString TrackNameText(int lane); // "Bahn 3" for lane index 2
+    static QString IdleText();              // "Leerlauf"
+    static QString SelectModeText();
+    static QString KeysTrainingText();
+    QString TimeoutText() const;
+
+    // Makes `language` (1 German, 2 English) the active language of all
+    // windows, with the menu check following it.
+    void SetActiveLanguage(int language);
+
+    // Waits in a nested event loop while `keepWaiting` holds, running `turn`
+    // on every wake-up: a key, a tick, a cancelled prompt, or the poll that
+    // keeps the race clock and the lanes fresh.
+    void WaitWhile(const std::function<bool()>& keepWaiting,
+                   const std::function<void()>& turn = {});
+    // Wakes the innermost wait so that it looks at its condition again.
+    void WakeWaits();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void CreateControls();
+    void CreateMenu();
+    void RetranslateUi();
+    void RaisePriority();
+    void LoadLogo();
+    void ShowInterfaceInfo(const TInterfaceInfo& info);
+    void ShowPower(bool on);
+    void SetLightColour(const QColor& colour);
+    void ShowLaneCount();
+    std::vector<LaneStanding> LaneStandings(int count) const;
+    void PlayEvent(TSoundPlayer::Cue cue);
+
+    std::array<std::unique_ptr<TRaceDriverA>, LaneCount> m_lanes;
+    class QEventLoop* m_wakeLoop = nullptr;
+    bool m_destroyed = false;
+    bool m_idle = true; // the help line shows the idle text
+};
