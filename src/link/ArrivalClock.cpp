@@ -14,7 +14,7 @@ void ArrivalClock::Reset(double characterCounts, int64_t windowCounts, int64_t b
 
 void ArrivalClock::ResetForLine(double bitsPerCharacter, int32_t baud, int64_t frequency) {
     const double character = bitsPerCharacter * static_cast<double>(frequency) / baud;
-    Reset(character, frequency / 4, frequency / 20);
+    Reset(character, frequency, frequency / 20);
 }
 
 void ArrivalClock::Stamp(int64_t readCount, int count, int64_t* out) {

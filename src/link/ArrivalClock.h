@@ -14,8 +14,10 @@
 // that wakes late, since a late read simply returns more bytes.
 //
 // The bound is kept over a sliding window so that a box whose clock runs a
-// little slow or fast is followed; a bound far above the current estimate
-// means the stream stopped and started again, and the estimate restarts.
+// little slow or fast is followed (a slow box's bytes come out late by a
+// nearly constant amount, which lap times do not see); a bound far above the
+// current estimate means the stream stopped and started again, and the
+// estimate restarts.
 class ArrivalClock {
 public:
     // characterCounts: one character time in counter units; windowCounts:
@@ -24,7 +26,8 @@ public:
     void Reset(double characterCounts, int64_t windowCounts, int64_t breakCounts);
 
     // Convenience: character time from the line (bits per character, baud)
-    // and the counter frequency; window 250 ms, break 50 ms.
+    // and the counter frequency; window 1 s (long enough to see every phase
+    // of 16 ms bursts against the character time), break 50 ms.
     void ResetForLine(double bitsPerCharacter, int32_t baud, int64_t frequency);
 
     // `count` bytes (count >= 1) came in one read at counter reading
