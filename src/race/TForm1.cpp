@@ -31,6 +31,7 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTimer>
@@ -101,7 +102,6 @@ TForm1::TForm1(QWidget* parent, std::unique_ptr<TSoundPlayer::Output> soundOutpu
     setObjectName(QStringLiteral("Form1"));
     setMinimumSize(640, 480);
     setFont(arial(11, false));
-    paint(this, Navy, Qt::black);
 
     Timer = new THresTimer(this);
     Timer->SetResolution(1000);
@@ -118,6 +118,10 @@ TForm1::TForm1(QWidget* parent, std::unique_ptr<TSoundPlayer::Output> soundOutpu
     CreateControls();
     CreateMenu();
     RetranslateUi();
+    // Design size, centred; showing maximises it.
+    resize(800, 600);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 
     // Start-up, in the order the parts depend on each other.
     RaisePriority();
@@ -191,6 +195,7 @@ void TForm1::CreateControls() {
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("Client"));
     setCentralWidget(client);
+    paint(client, Navy, Qt::black);
     ElasticForm1 = new TElasticForm(client, QSize(DesignClientWidth, DesignClientHeight), this);
 
     BkgPanel = panel(client, "BkgPanel", QFrame::Sunken);
@@ -577,8 +582,13 @@ void TForm1::SetActiveLanguage(int language) {
 // ----------------------------------------------------------------- layout
 
 void TForm1::ElasticForm1AfterResize() {
-    for (int i = 0; i < 4; ++i)
-        StatusPanel[size_t(i)]->setFixedWidth(int(StatusWidths[i] * ElasticForm1->ScaleX()));
+    // The status bar lies outside the scaled area but grows along with it.
+    const QFont statusFont = arial(ElasticForm1->FontPixels(11), false);
+    for (int i = 0; i < 5; ++i) {
+        if (i < 4)
+            StatusPanel[size_t(i)]->setFixedWidth(int(StatusWidths[i] * ElasticForm1->ScaleX()));
+        StatusPanel[size_t(i)]->setFont(statusFont);
+    }
     // The clock keeps its proportions, centred in its panel.
     const int cw = qMin(Panel4->width(), int(Panel4->height() * 3.8153846));
     RaceTime->setGeometry((Panel4->width() - cw) / 2, 0, cw, Panel4->height());
