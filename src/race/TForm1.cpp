@@ -303,7 +303,7 @@ void TForm1::CreateControls() {
     Info->setAttribute(Qt::WA_TranslucentBackground);
     {
         QPalette p = Info->palette();
-        p.setColor(QPalette::WindowText, Qt::white);
+        p.setColor(QPalette::WindowText, Navy);
         Info->setPalette(p);
     }
     ElasticForm1->Add(Info, InfoRect);
@@ -410,6 +410,8 @@ void TForm1::CreateMenu() {
             &TForm1::Bahnwechseldeaktiviert1Click);
     connect(VelmoranHilfe1, &QAction::triggered, this, &TForm1::VelmoranHilfe1Click);
     connect(Simulation, &QAction::triggered, this, &TForm1::SimulationClick);
+    connect(Deutsch1, &QAction::triggered, this, &TForm1::Deutsch1Click);
+    connect(English1, &QAction::triggered, this, &TForm1::English1Click);
     connect(Fahrstroman1, &QAction::triggered, this, &TForm1::Fahrstroman1Click);
     connect(ActionF4, &QAction::triggered, this, &TForm1::Fahrstroman1Click);
 }
@@ -639,6 +641,16 @@ void TForm1::ShowLaneCount() {
         }
     }
     ElasticForm1->Rescale();
+}
+
+void TForm1::Deutsch1Click() {
+    Settings.Language = Translations::German;
+    SetActiveLanguage(Settings.Language);
+}
+
+void TForm1::English1Click() {
+    Settings.Language = Translations::English;
+    SetActiveLanguage(Settings.Language);
 }
 
 // ------------------------------------------------------------ link display

@@ -151,6 +151,9 @@ public:
     void PowerClick();
     void SimulationClick();
     void InterfaceInfoDblClick();
+    // The language switch of the menu: 1 German, 2 English.
+    void Deutsch1Click();
+    void English1Click();
     // Follow-ups of the dialogs that come with their own windows: called
     // after the tournament dialog (with the tournament active before it),
     // after the race table dialog, and after the settings dialog closed

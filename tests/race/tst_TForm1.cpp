@@ -507,8 +507,14 @@ void tst_TForm1::languageSwitchAtRunTime() {
     // Qt's own texts speak German too.
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
 
-    f.SetActiveLanguage(2);
+    f.Track[0]->SetDriverName(QStringLiteral("ANN"));
+    const QString linkState = f.InterfaceInfo->text();
+    f.English1->trigger();
     QCoreApplication::processEvents();
+    QCOMPARE(f.Settings.Language, 2);
+    // Names and the link state are not texts of the language.
+    QCOMPARE(f.Track[0]->DriverName(), QStringLiteral("ANN"));
+    QCOMPARE(f.InterfaceInfo->text(), linkState);
     QCOMPARE(f.Race1->title(), QStringLiteral("Race"));
     QCOMPARE(f.Beenden1->text(), QStringLiteral("Exit"));
     QCOMPARE(f.RaceInfo->text(), QStringLiteral("Idle"));
@@ -520,8 +526,10 @@ void tst_TForm1::languageSwitchAtRunTime() {
     QVERIFY(f.English1->isChecked() && !f.Deutsch1->isChecked());
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
 
-    f.SetActiveLanguage(1);
+    f.Deutsch1->trigger();
     QCoreApplication::processEvents();
+    QCOMPARE(f.Settings.Language, 1);
+    QVERIFY(f.Deutsch1->isChecked() && !f.English1->isChecked());
     QCOMPARE(f.Race1->title(), QStringLiteral("Rennen"));
     QCOMPARE(f.Track[1]->TrackName(), QStringLiteral("Bahn 2"));
 }
