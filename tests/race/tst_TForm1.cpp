@@ -342,6 +342,11 @@ void tst_TForm1::pauseRolloutAndResume() {
     QCOMPARE(f.PauseCountdown, 1);
     f.Link->DispatchStatus(0xFE, m_clock.now());
     QCOMPARE(f.Track[0]->Laps(), 2);
+    // While paused, F4 switches track power by hand.
+    QTest::keyClick(&f, Qt::Key_F4);
+    QVERIFY(f.Link->PowerOn() && f.Fahrstroman1->isChecked() && f.Power->isChecked());
+    QTest::keyClick(&f, Qt::Key_F4);
+    QVERIFY(!f.Link->PowerOn() && !f.Fahrstroman1->isChecked());
 
     // P again: the clock goes on from where it stopped, power on, and the
     // next lap is untimed.
@@ -352,6 +357,8 @@ void tst_TForm1::pauseRolloutAndResume() {
     QVERIFY(f.Fahrstroman1->isChecked());
     m_clock.advanceMs(2000);
     QCOMPARE(f.Timer->GetTicks(), 7000);
+    QTest::keyClick(&f, Qt::Key_F4); // not while racing
+    QVERIFY(f.Link->PowerOn());
     f.Track[0]->AddLap(f.Timer->GetTicks());
     QCOMPARE(f.Track[0]->Laps(), 3);
     QCOMPARE(f.Track[0]->TicksLap(), 1000);
@@ -569,6 +576,9 @@ void tst_TForm1::endSavesOnce() {
             f.close();
     };
 
+    f.Bahnwechseldeaktiviert1->trigger();
+    QVERIFY(f.Settings.LaneChangeOff);
+
     // Not while a training run or heat is timed.
     f.RaceTime->Start();
     end();
@@ -585,6 +595,7 @@ void tst_TForm1::endSavesOnce() {
     TSettings saved;
     QVERIFY(saved.Load(cfg, {}, -1));
     QCOMPARE(saved.WindowWidth, f.frameGeometry().width());
+    QVERIFY(saved.LaneChangeOff);
 
     // The window going away afterwards saves and plays nothing more.
     QFile::remove(cfg);
