@@ -28,13 +28,6 @@
     </message>
 </context>
 <context>
-    <name>MainWindow</name>
-    <message>
-        <source>Bahn %1</source>
-        <translation>Track %1</translation>
-    </message>
-</context>
-<context>
     <name>TAmpel</name>
     <message>
         <source>Rennen abbrechen! Sind Sie sicher?</source>
