@@ -2,9 +2,7 @@
 kartello_add_test(tst_Standings SOURCES tst_Standings.cpp LIBS race_core)
 kartello_add_test(tst_RaceState SOURCES tst_RaceState.cpp LIBS race_core)
 kartello_add_test(tst_LaneLayout SOURCES tst_LaneLayout.cpp LIBS race_core)
-if(TARGET race_main)
-  kartello_add_test(tst_TForm1 SOURCES tst_TForm1.cpp LIBS race_main)
-  # The window's tests play the program's own sound files (into a recorder).
-  target_compile_definitions(tst_TForm1 PRIVATE
-    KARTELLO_SOUND_DIR="${PROJECT_SOURCE_DIR}/resources/Sound")
-endif()
+kartello_add_test(tst_TForm1 SOURCES tst_TForm1.cpp LIBS race_main)
+# The window's tests play the program's own sound files (into a recorder).
+target_compile_definitions(tst_TForm1 PRIVATE
+  KARTELLO_SOUND_DIR="${PROJECT_SOURCE_DIR}/resources/Sound")
