@@ -94,7 +94,10 @@ void TInterfaceLink::DispatchStatus(uint8_t wireByte, int64_t arrival) {
     const TLinkRaceView race = raceView();
     if (race.PauseCountdown == 1)
         return; // a settled pause ignores the track
-    LanesSeen |= status;
+    if ((LanesSeen | status) != LanesSeen) {
+        LanesSeen |= status;
+        emit LanesSeenChanged();
+    }
 
     // The race time at the byte's arrival. A byte that came before the
     // timer started belongs to no race.

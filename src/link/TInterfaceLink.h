@@ -133,6 +133,8 @@ signals:
     // The line fell silent during a running, unpaused race: pause it as the
     // key P does.
     void AutoPause();
+    // LanesSeen gained a lane: the start lights watch for this.
+    void LanesSeenChanged();
 
 private:
     enum class Hint { Off, On, Unchanged };

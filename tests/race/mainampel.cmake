@@ -1,0 +1,3 @@
+# The start-light bar on the real main window.
+kartello_add_test(tst_MainAmpelHost SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_MainAmpelHost.cpp
+                  LIBS race_main)
