@@ -4,6 +4,7 @@
 #include "MessageBoxes.h"
 #include "StartDatabase.h"
 #include "TDatabase.h"
+#include "TDlgTraining.h"
 #include "TESerialCommunication.h"
 #include "TElasticForm.h"
 #include "THresTimer.h"
@@ -150,7 +151,11 @@ TForm1::TForm1(QWidget* parent, std::unique_ptr<TSoundPlayer::Output> soundOutpu
     ViewBest->hide();
 
     // The link reaches the lanes and the race state through these.
-    Link->SetPassHandler([this](int lane, int32_t ticks) { Track[size_t(lane)]->AddLap(ticks); });
+    // A pass wakes the running loop so that its lap shows at once.
+    Link->SetPassHandler([this](int lane, int32_t ticks) {
+        Track[size_t(lane)]->AddLap(ticks);
+        WakeWaits();
+    });
     Link->SetRaceView([this] {
         TLinkRaceView v;
         v.RaceRunning = RaceRunning;
@@ -180,7 +185,16 @@ TForm1::TForm1(QWidget* parent, std::unique_ptr<TSoundPlayer::Output> soundOutpu
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     Timer1->start();
 
+    CreateDialogs();
     qApp->installEventFilter(this);
+}
+
+void TForm1::CreateDialogs() {
+    DlgTraining = new TDlgTraining(this);
+    DlgTraining->SetLanes(Track);
+    DlgTraining->SetActiveTracksSource([this] { return int(Settings.ActiveTracks); });
+    DlgTraining->SetResetRaceDisplay([this](bool clearTotals) { ResetRaceDisplay(clearTotals); });
+    DlgTraining->SetPowerToggle([this] { Fahrstroman1Click(); });
 }
 
 TForm1::~TForm1() {
@@ -405,6 +419,7 @@ void TForm1::CreateMenu() {
     ActionF4->setShortcutContext(Qt::WindowShortcut);
     addAction(ActionF4);
 
+    connect(Training1, &QAction::triggered, this, &TForm1::Training1Click);
     connect(Beenden1, &QAction::triggered, this, &TForm1::Beenden1Click);
     connect(Bahnwechseldeaktiviert1, &QAction::triggered, this,
             &TForm1::Bahnwechseldeaktiviert1Click);
@@ -757,7 +772,9 @@ void TForm1::ApplySettingsDialog() {
 // -------------------------------------------------------------------- end
 
 bool TForm1::FormCloseQuery() const {
-    return !Timer->Running();
+    // Ending while a handler still waits in a loop would leave that loop
+    // turning in a window that is gone.
+    return !Timer->Running() && !TrainingActive && m_wakeLoop == nullptr;
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

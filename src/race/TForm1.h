@@ -22,6 +22,7 @@ class QTimer;
 class QToolButton;
 class QTreeWidget;
 class TDatabase;
+class TDlgTraining;
 class TElasticForm;
 class THresTimer;
 class TInterfaceLink;
@@ -80,6 +81,11 @@ public:
     int32_t HeatMinutes = 0;
     int32_t HeatSeconds = 0;
 
+    // Training: minutes per training run (0 = no limit) and the pause
+    // before the next run starts by itself (0 = no restart).
+    int32_t TrainingMinutes = 0;
+    int32_t TrainingPauseSeconds = 0;
+
     // The wall clock of the status bar (tests put their own in).
     std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
 
@@ -134,6 +140,9 @@ public:
     QAction* Info1 = nullptr;
     QAction* ActionF4 = nullptr;
 
+    // ---- Dialogs, created once and kept.
+    TDlgTraining* DlgTraining = nullptr;
+
     // ---- Start-up, layout and end.
     void FormShow();
     void ElasticForm1AfterResize();
@@ -141,6 +150,8 @@ public:
     // Runs the end of the program once: port let go with power on,
     // settings saved, goodbye sound with its wait.
     void FormDestroy();
+    // The program may end only while nothing runs: no clock, no training
+    // (its restart pauses included), no loop waiting inside a handler.
     bool FormCloseQuery() const;
 
     // ---- Menu handlers.
@@ -151,6 +162,9 @@ public:
     void PowerClick();
     void SimulationClick();
     void InterfaceInfoDblClick();
+    // The whole training: the set-up dialog, the training runs with their
+    // restart pauses, back to idle. Returns when the training is over.
+    void Training1Click();
     // The language switch of the menu: 1 German, 2 English.
     void Deutsch1Click();
     void English1Click();
@@ -192,6 +206,8 @@ public:
     static QString IdleText();              // "Leerlauf"
     static QString SelectModeText();
     static QString KeysTrainingText();
+    static QString TrainingInfoText(int32_t minutes);  // "Training 10 min." / "Training"
+    static QString TrainingPauseText(int32_t seconds); // "Pause 5 sec."
     QString TimeoutText() const;
 
     // Makes `language` (1 German, 2 English) the active language of all
@@ -224,6 +240,13 @@ private:
     void ShowLaneCount();
     std::vector<LaneStanding> LaneStandings(int count) const;
     void PlayEvent(TSoundPlayer::Cue cue);
+    void CreateDialogs();
+    // One training run's timed loop; true when it ended at the time limit
+    // (`limitMs` 0: none).
+    bool RunTrainingClock(int32_t limitMs);
+    // The pause before the next training run; false when the operator
+    // ended the training in it.
+    bool TrainingRestartPause();
 
     std::array<std::unique_ptr<TRaceDriverA>, LaneCount> m_lanes;
     class QEventLoop* m_wakeLoop = nullptr;

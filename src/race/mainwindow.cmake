@@ -9,7 +9,7 @@ target_sources(race_core PRIVATE
 # race_main: the main window with everything it owns, the language choice of
 # the first start, the translations and the pictures of the race display.
 add_library(race_main STATIC
-  TForm1.cpp TForm1Race.cpp TForm1.h
+  TForm1.cpp TForm1Race.cpp TForm1Training.cpp TForm1.h
   TElasticForm.cpp TElasticForm.h
   TShape.cpp TShape.h
   Translations.cpp Translations.h
@@ -18,7 +18,7 @@ add_library(race_main STATIC
 )
 target_include_directories(race_main PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}
                                             ${PROJECT_SOURCE_DIR}/src/dialogs)
-target_link_libraries(race_main PUBLIC race_core race_ui race_sound link_core db_ui
+target_link_libraries(race_main PUBLIC race_core race_ui race_sound link_core db_ui dialogs_ui
                                        Qt6::Widgets)
 
 set(_kartello_res ${PROJECT_SOURCE_DIR}/resources)

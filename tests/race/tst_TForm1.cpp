@@ -6,6 +6,7 @@
 #include "TLangDlg.h"
 #include "TRaceDriverPanel.h"
 #include "TRaceTime.h"
+#include "WindowTestKit.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -25,17 +26,6 @@ QStringList notices;
 void recordNotice(const QString&, const QString& text) {
     notices << text;
 }
-
-// Stands in for the loudspeaker: remembers what was played.
-class SoundRecorder : public TSoundPlayer::Output {
-public:
-    explicit SoundRecorder(QStringList& played) : m_played(played) {}
-    void Play(const QString& path) override { m_played << QFileInfo(path).fileName(); }
-    void Stop() override {}
-
-private:
-    QStringList& m_played;
-};
 
 QString bigFigure(const TForm1& f, int lane) {
     return f.TrackPanel[size_t(lane)]->findChild<QLabel*>(QStringLiteral("BigFigure"))->text();
@@ -130,9 +120,7 @@ void tst_TForm1::initTestCase() {
     MessageBoxHooks::setNoticeHook(&recordNotice);
     MessageBoxHooks::setQuestionHook([](const QString&, const QString&) { return false; });
     m_oldDir = QDir::currentPath();
-    // No serial device of the machine is touched: every slot names nothing.
-    for (int n = 1; n <= 4; ++n)
-        qputenv(QStringLiteral("KARTELLO_COM%1").arg(n).toLatin1(), "/nonexistent/kartello-tty");
+    WindowTestKit::PointPortsAtNothing();
 }
 
 void tst_TForm1::init() {
@@ -154,23 +142,12 @@ void tst_TForm1::cleanup() {
 }
 
 TForm1* tst_TForm1::makeForm(int language, bool sound) {
-    // The player plays only files it finds in the working directory.
-    QDir(m_dir->path()).mkpath(QStringLiteral("Sound"));
-    for (const char* name : {"INTRO.WAV", "Goodbye.wav", "Blip.wav"})
-        QFile::copy(QStringLiteral(KARTELLO_SOUND_DIR "/") + QLatin1String(name),
-                    m_dir->filePath(QStringLiteral("Sound/") + QLatin1String(name)));
-    if (language != 0) {
-        TSettings s;
-        s.Preset(-1);
-        s.Language = language;
-        s.SoundActive = sound;
-        s.Save(TSettings::FilePath(m_dir->path()));
-    }
-    m_form = std::make_unique<TForm1>(nullptr, std::make_unique<SoundRecorder>(m_played));
+    WindowTestKit::PrepareWorkDir(m_dir->path(), {"INTRO.WAV", "Goodbye.wav", "Blip.wav"}, language,
+                                  sound);
+    m_form =
+        std::make_unique<TForm1>(nullptr, std::make_unique<WindowTestKit::SoundRecorder>(m_played));
     m_form->MediaPlayer1->SetWaiter([this](int ms) { m_waits << ms; });
-    m_form->Timer1->stop(); // the tests give the ticks themselves
-    m_form->Timer->setCounter(&m_clock);
-    m_form->Link->SetWaitHandler([this](int32_t ms) { m_clock.advanceMs(ms); });
+    WindowTestKit::UseManualClock(*m_form, m_clock);
     return m_form.get();
 }
 

@@ -1,0 +1,623 @@
+#include "HresCounter.h"
+#include "MessageBoxes.h"
+#include "TDlgTraining.h"
+#include "TForm1.h"
+#include "THresTimer.h"
+#include "TInterfaceLink.h"
+#include "TMAEditEx.h"
+#include "TRaceDriverPanel.h"
+#include "TRaceTime.h"
+#include "WindowTestKit.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+// A whole training, driven the way the operator and the box drive it: the
+// dialog filled in with keys, passes as status bytes, the race keys, and the
+// one-second tick, while the race clock reads a manual counter.
+
+namespace {
+bool g_simulationAnswer = true;
+int g_questions = 0;
+
+QString laneLabel(const TForm1& f, int lane, const char* name) {
+    return f.TrackPanel[size_t(lane)]->findChild<QLabel*>(QLatin1String(name))->text();
+}
+
+const QString Prompt = QStringLiteral("Wirklich abbrechen? (J/N)");
+} // namespace
+
+// Runs the operator's steps while the window's loops turn. Each step waits
+// until the window shows what the step expects, then acts in a fresh call of
+// its own, so that an action which opens a nested loop (a prompt, a roll-out,
+// a modal dialog) leaves the script free to go on inside that loop. It also
+// keeps every text the info line showed, in order.
+class Script : public QObject {
+    Q_OBJECT
+public:
+    explicit Script(TForm1& form) : m_form(form) {
+        m_poll.setInterval(0);
+        connect(&m_poll, &QTimer::timeout, this, &Script::fire);
+        m_poll.start();
+        m_watch.start();
+    }
+
+    void when(const QString& name, std::function<bool()> ready, std::function<void()> act) {
+        m_steps.push_back({name, std::move(ready), std::move(act)});
+    }
+    void then(const QString& name, std::function<void()> act) {
+        when(
+            name, [] { return true; }, std::move(act));
+    }
+
+    bool finished() const { return m_steps.isEmpty() && !m_pending; }
+    QString stuckAt;
+    QStringList infos; // every text of the info line, in order, blanks left out
+
+private:
+    struct Step {
+        QString name;
+        std::function<bool()> ready;
+        std::function<void()> act;
+    };
+
+    void fire() {
+        const QString info = m_form.Info->text();
+        if (!info.isEmpty() && (infos.isEmpty() || infos.last() != info || m_lastInfo.isEmpty()))
+            infos << info;
+        m_lastInfo = info;
+        if (m_pending)
+            return;
+        if (m_steps.isEmpty() || !m_steps.front().ready()) {
+            // A safety net against a hanging test, not a measurement.
+            if (stuckAt.isEmpty() && m_watch.hasExpired(30000))
+                rescue();
+            return;
+        }
+        Step step = m_steps.takeFirst();
+        m_pending = true;
+        QTimer::singleShot(0, this, [this, step] {
+            m_pending = false;
+            m_watch.restart();
+            step.act();
+        });
+    }
+
+    void rescue() {
+        stuckAt = m_steps.isEmpty() ? QStringLiteral("after the last step") : m_steps.front().name;
+        m_steps.clear();
+        m_form.DlgTraining->reject();
+        m_form.CancelRequested = true;
+        m_form.RolloutSeconds = 0;
+        m_form.PauseCountdown = 0;
+        m_form.RaceTime->Stop();
+        m_form.CancelInline();
+    }
+
+    TForm1& m_form;
+    QTimer m_poll;
+    QElapsedTimer m_watch;
+    QList<Step> m_steps;
+    bool m_pending = false;
+    QString m_lastInfo;
+};
+
+class tst_Training : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void limitReachedPausesAndRestarts();
+    void escapeInRunAndPause_data();
+    void escapeInRunAndPause();
+    void pauseKeyDuringRun();
+    void noLimitRunsUntilEscape();
+    void limitEndsAWaitingPrompt();
+    void startRefused_data();
+    void startRefused();
+
+private:
+    TForm1& makeForm();
+    // The operator's part of the training dialog: the two times and the
+    // names typed in, then Enter for OK.
+    void fillDialog(const QString& minutes, const QString& pause, const QStringList& names);
+    bool dialogShown() const { return m_form->DlgTraining->isVisible(); }
+    bool running() const { return m_form->Timer->Running() && m_form->RaceRunning; }
+    // Moves the manual clock on until the race timer reads `ms`.
+    void at(int32_t ms);
+    // A sensor pass on a lane, as the box reports it.
+    void pass(int lane);
+    // The one-second tick, a second later.
+    void tick();
+    int played(const QString& file) const { return int(m_played.count(file)); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_oldDir;
+    std::unique_ptr<TForm1> m_form;
+    QStringList m_played;
+    ManualCounter m_clock;
+};
+
+void tst_Training::initTestCase() {
+    MessageBoxHooks::setNoticeHook([](const QString&, const QString&) {});
+    MessageBoxHooks::setQuestionHook([](const QString&, const QString&) {
+        ++g_questions;
+        return g_simulationAnswer;
+    });
+    m_oldDir = QDir::currentPath();
+    WindowTestKit::PointPortsAtNothing();
+}
+
+void tst_Training::init() {
+    m_played.clear();
+    g_simulationAnswer = true;
+    g_questions = 0;
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QDir::setCurrent(m_dir->path());
+}
+
+void tst_Training::cleanup() {
+    if (m_form) {
+        m_form->RaceTime->Stop();
+        m_form.reset();
+    }
+    QDir::setCurrent(m_oldDir);
+    m_dir.reset();
+}
+
+TForm1& tst_Training::makeForm() {
+    // Every event switch is on by default.
+    WindowTestKit::PrepareWorkDir(m_dir->path(), {"Training.wav", "Blip.wav"}, 1, true);
+    m_form =
+        std::make_unique<TForm1>(nullptr, std::make_unique<WindowTestKit::SoundRecorder>(m_played));
+    TForm1& f = *m_form;
+    WindowTestKit::UseManualClock(f, m_clock); // the script gives the ticks
+    f.show();
+    m_played.clear();
+    // The box is there: no simulation question unless a test wants it.
+    f.Link->ByteCount = 1;
+    return f;
+}
+
+void tst_Training::fillDialog(const QString& minutes, const QString& pause,
+                              const QStringList& names) {
+    TDlgTraining* d = m_form->DlgTraining;
+    auto type = [](QLineEdit* field, const QString& text) {
+        field->setFocus(Qt::TabFocusReason);
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text);
+    };
+    type(d->Zeit, minutes);
+    type(d->Pause, pause);
+    for (int i = 0; i < 4; ++i) {
+        type(d->Edit[size_t(i)], names.value(i));
+        d->Aktiv[size_t(i)]->setChecked(i < names.size());
+    }
+    QTest::keyClick(d->Edit[0], Qt::Key_Return);
+}
+
+void tst_Training::at(int32_t ms) {
+    m_clock.advanceMs(ms - m_form->Timer->GetTicks());
+    m_form->WakeWaits();
+}
+
+void tst_Training::pass(int lane) {
+    m_form->Link->DispatchStatus(uint8_t(~(1u << lane)), m_clock.now());
+}
+
+void tst_Training::tick() {
+    m_clock.advanceMs(1000);
+    m_form->Timer1Timer();
+}
+
+void tst_Training::limitReachedPausesAndRestarts() {
+    TForm1& f = makeForm();
+    Script s(f);
+
+    struct Seen {
+        QString raceInfo, help, leaderMarker;
+        bool menusOff = false, powerOn = false, bestShown = false, leaderShown = true;
+        int bestX = 0, lanesActive = 0;
+        QStringList names, platz;
+    } run1, run2;
+    bool powerOffInPause = false, clockAtLimit = false, closedInPause = true;
+
+    s.when(
+        "dialog", [&] { return dialogShown(); },
+        [&] {
+            fillDialog("1", "5", {"ANN", "BOB", "CID", "DAN"});
+        });
+    s.when(
+        "run 1", [&] { return running(); },
+        [&] {
+            run1.raceInfo = f.RaceInfo->text();
+            run1.help = f.HilfePanel->text();
+            run1.menusOff =
+                !f.Race1->menuAction()->isEnabled() && !f.Hilfe1->menuAction()->isEnabled();
+            run1.powerOn = f.Link->PowerOn();
+            for (int i = 0; i < 4; ++i) {
+                run1.names << f.Track[size_t(i)]->DriverName();
+                run1.lanesActive += f.Track[size_t(i)]->Aktiv();
+            }
+            at(500);
+            pass(0);
+            pass(1);
+            at(6800);
+            pass(1); // BOB leads with the first lap
+        });
+    s.when(
+        "lap of BOB", [&] { return f.Live.LapLog.size() == 1; },
+        [&] {
+            at(7000);
+            pass(0);
+        });
+    s.when(
+        "lap of ANN", [&] { return f.Live.LapLog.size() == 2; },
+        [&] {
+            at(14000);
+            pass(0); // ANN leads with two laps, BOB still holds the best lap
+        });
+    s.when(
+        "ANN leads", [&] { return f.Live.LapLog.size() == 3; },
+        [&] {
+            run1.bestShown = f.ViewBest->isVisible();
+            run1.leaderShown = f.ViewFirst->isVisible();
+            run1.bestX = f.ViewBest->x() - f.TrackPanel[1]->x();
+            for (int r = 0; r < f.Platz->topLevelItemCount(); ++r)
+                run1.platz << f.Platz->topLevelItem(r)->text(1) + ' ' +
+                                  f.Platz->topLevelItem(r)->text(2);
+            at(60000);
+        });
+    s.when(
+        "restart pause", [&] { return f.Info->text() == QStringLiteral("Pause 5 sec."); },
+        [&] {
+            powerOffInPause = !f.Link->PowerOn() && !f.Timer->Running();
+            clockAtLimit = f.RaceTime->MIN == 1 && f.RaceTime->SEC == 0 && f.RaceTime->HND == 0;
+            f.close(); // not while a training is on
+            closedInPause = !f.isVisible();
+            tick();
+        });
+    for (int left = 4; left >= 1; --left)
+        s.when(
+            QStringLiteral("pause %1").arg(left),
+            [&f, left] { return f.Info->text() == TForm1::TrainingPauseText(left); },
+            [&] { tick(); });
+    s.when(
+        "run 2", [&] { return running(); },
+        [&] {
+            run2.bestShown = f.ViewBest->isVisible();
+            run2.leaderShown = f.ViewFirst->isVisible();
+            run2.powerOn = f.Link->PowerOn();
+            for (int i = 0; i < 4; ++i)
+                run2.platz << QString::number(f.Track[size_t(i)]->Laps()) + '/' +
+                                  QString::number(f.Track[size_t(i)]->TicksBest()) + '/' +
+                                  laneLabel(f, i, "BigFigure");
+            run2.raceInfo = f.Info->text();
+            run2.lanesActive = int(f.Live.LapLog.size()) + f.Platz->topLevelItemCount() +
+                               f.Live.LeaderLane + f.Live.BestLane;
+            QTest::keyClick(&f, Qt::Key_Escape);
+        });
+    s.when(
+        "asked", [&] { return f.Info->text() == Prompt; }, [&] { QTest::keyClick(&f, Qt::Key_Y); });
+
+    f.Training1->trigger();
+    QVERIFY2(s.stuckAt.isEmpty(), qPrintable(s.stuckAt));
+    QVERIFY(s.finished());
+
+    // The first run: named lanes, the texts of a limited training, menus
+    // off, power on, the start sound.
+    QCOMPARE(run1.raceInfo, QStringLiteral("Training 1 min."));
+    QCOMPARE(run1.help, TForm1::KeysTrainingText());
+    QVERIFY(run1.menusOff);
+    QVERIFY(run1.powerOn);
+    QCOMPARE(run1.names, (QStringList{"ANN", "BOB", "CID", "DAN"}));
+    QCOMPARE(run1.lanesActive, 4);
+    // Best lap marked below BOB's lane; the leader never shown, never heard.
+    QVERIFY(run1.bestShown);
+    QVERIFY(!run1.leaderShown);
+    QCOMPARE(run1.bestX, f.TrackPanel[1]->width() / 2 - f.ViewBest->width() / 2);
+    QCOMPARE(run1.platz, (QStringList{"ANN 2", "BOB 1"}));
+    QCOMPARE(played("Blip.wav"), 0);
+
+    // At the limit: power off, the clock at exactly one minute, the pause
+    // counting down by the tick, and the window stays while it does.
+    QVERIFY(powerOffInPause);
+    QVERIFY(clockAtLimit);
+    QVERIFY(!closedInPause);
+    QCOMPARE(s.infos.mid(0, 6), (QStringList{"Pause 5 sec.", "Pause 4 sec.", "Pause 3 sec.",
+                                             "Pause 2 sec.", "Pause 1 sec.", Prompt}));
+
+    // The second run starts afresh: laps and best laps cleared, markers
+    // hidden, log and list empty, power on, the start sound again.
+    QVERIFY(run2.powerOn);
+    QVERIFY(!run2.bestShown && !run2.leaderShown);
+    for (const QString& lane : run2.platz)
+        QCOMPARE(lane, "0/0/" + TRaceDriverA::LapFigure(0));
+    QVERIFY(run2.raceInfo.isEmpty());
+    QCOMPARE(run2.lanesActive, -2); // no log line, no row, both marker lanes -1
+    QCOMPARE(played("Training.wav"), 2);
+
+    // ESC and yes: back to idle.
+    QVERIFY(!f.TrainingActive && !f.RaceRunning && !f.Timer->Running());
+    QCOMPARE(f.PauseCountdown, 0);
+    QVERIFY(f.Info->text().isEmpty());
+    QCOMPARE(f.RaceInfo->text(), QStringLiteral("Leerlauf"));
+    QCOMPARE(f.HilfePanel->text(), TForm1::SelectModeText());
+    QVERIFY(f.Race1->menuAction()->isEnabled() && f.Konfiguration1->menuAction()->isEnabled());
+    QVERIFY(f.Power->isEnabled());
+    QVERIFY(!f.Link->PowerOn());
+    QCOMPARE(played("Blip.wav"), 0);
+    // Now the window may close.
+    QVERIFY(f.FormCloseQuery());
+}
+
+void tst_Training::escapeInRunAndPause_data() {
+    QTest::addColumn<bool>("inPause");
+    QTest::newRow("while the clock runs") << false;
+    QTest::newRow("in the restart pause") << true;
+}
+
+void tst_Training::escapeInRunAndPause() {
+    QFETCH(bool, inPause);
+    TForm1& f = makeForm();
+    Script s(f);
+    bool goesOn = false;
+    int32_t ticksAfterNo = 0;
+
+    s.when(
+        "dialog", [&] { return dialogShown(); },
+        [&] {
+            fillDialog("1", "5", {"ANN", "BOB"});
+        });
+    s.when(
+        "run", [&] { return running(); },
+        [&] {
+            at(20000);
+            if (inPause)
+                at(60000);
+        });
+    const QString calm = inPause ? QStringLiteral("Pause 5 sec.") : QString();
+    s.when(
+        "calm", [&] { return f.Info->text() == calm && (inPause || f.Timer->GetTicks() == 20000); },
+        [&] { QTest::keyClick(&f, Qt::Key_Escape); });
+    s.when(
+        "asked", [&] { return f.Info->text() == Prompt; }, [&] { QTest::keyClick(&f, Qt::Key_N); });
+    // No: the run or the pause goes on, and its line comes back.
+    s.when(
+        "answered no", [&] { return !f.PromptActive && f.Info->text() == calm; },
+        [&] {
+            goesOn = inPause ? f.TrainingActive && !f.Timer->Running() : f.Timer->Running();
+            if (inPause) {
+                tick();
+            } else {
+                at(25000);
+            }
+        });
+    s.when(
+        "went on",
+        [&] {
+            return inPause ? f.Info->text() == QStringLiteral("Pause 4 sec.")
+                           : f.RaceTime->SEC == 25;
+        },
+        [&] {
+            ticksAfterNo = f.Timer->GetTicks();
+            QTest::keyClick(&f, Qt::Key_Escape);
+        });
+    s.when(
+        "asked again", [&] { return f.Info->text() == Prompt; },
+        [&] { QTest::keyClick(&f, Qt::Key_J); });
+
+    f.Training1Click();
+    QVERIFY2(s.stuckAt.isEmpty(), qPrintable(s.stuckAt));
+    QVERIFY(goesOn);
+    // Yes ends the training at once: no pause after a run, no run after a
+    // pause.
+    QCOMPARE(played("Training.wav"), 1);
+    QStringList expected{Prompt, Prompt};
+    if (inPause)
+        expected = QStringList{"Pause 5 sec.", Prompt, "Pause 5 sec.", "Pause 4 sec.", Prompt};
+    else
+        QCOMPARE(ticksAfterNo, 25000);
+    QCOMPARE(s.infos, expected);
+    QVERIFY(!f.TrainingActive && !f.Timer->Running() && f.CancelRequested);
+    QCOMPARE(f.RaceInfo->text(), QStringLiteral("Leerlauf"));
+    QVERIFY(f.Race1->menuAction()->isEnabled());
+    QVERIFY(f.Info->text().isEmpty());
+}
+
+void tst_Training::pauseKeyDuringRun() {
+    TForm1& f = makeForm();
+    Script s(f);
+    bool pausedOff = false, resumedOn = false;
+    int32_t frozen = -1;
+    int64_t startCount = 0;
+
+    s.when(
+        "dialog", [&] { return dialogShown(); }, [&] { fillDialog("1", "0", {"ANN"}); });
+    s.when(
+        "run", [&] { return running(); },
+        [&] {
+            startCount = m_clock.now() - f.Timer->GetTicks() * 1000;
+            at(500);
+            pass(0);
+            at(7000);
+            pass(0);
+        });
+    s.when(
+        "first lap", [&] { return f.Track[0]->Laps() == 1 && f.Live.LapLog.size() == 1; },
+        [&] {
+            at(10000);
+            QTest::keyClick(&f, Qt::Key_P);
+        });
+    for (int left = 3; left >= 1; --left)
+        s.when(
+            QStringLiteral("roll-out %1").arg(left),
+            [&f, left] {
+                return f.Info->text() == QStringLiteral("Ausrollphase ... %1 sec.").arg(left);
+            },
+            [&] { tick(); });
+    s.when(
+        "paused", [&] { return f.Info->text() == QStringLiteral("Pause (P = Weiter)"); },
+        [&] {
+            pausedOff = !f.Link->PowerOn() && f.Timer->Paused() && f.Power->isEnabled();
+            for (int i = 0; i < 4; ++i)
+                tick();
+            frozen = f.Timer->GetTicks();
+            QTest::keyClick(&f, Qt::Key_P);
+        });
+    s.when(
+        "resumed", [&] { return !f.Timer->Paused() && f.Info->text().isEmpty(); },
+        [&] {
+            resumedOn = f.Link->PowerOn() && !f.Power->isEnabled();
+            at(15000);
+            pass(0);
+        });
+    // The lap across the pause counts, untimed; the run's limit does not
+    // count the paused seconds.
+    s.when(
+        "untimed lap", [&] { return f.Live.LapLog.size() == 2; }, [&] { at(60000); });
+
+    f.Training1Click();
+    QVERIFY2(s.stuckAt.isEmpty(), qPrintable(s.stuckAt));
+    QVERIFY(pausedOff);
+    QCOMPARE(frozen, 10000);
+    QVERIFY(resumedOn);
+    QCOMPARE(f.Track[0]->Laps(), 2);
+    QCOMPARE(f.Track[0]->TicksBest(), 7000);
+    QCOMPARE(laneLabel(f, 0, "LastLap"), QStringLiteral("0:00.000"));
+    QVERIFY(f.Live.LapLog.last().contains(QStringLiteral("   2.Lap   7.000 sec")));
+    // 7 s of roll-out and pause passed on the counter, not on the clock.
+    QCOMPARE((m_clock.now() - startCount) / 1000, qint64(60000 + 7000));
+    // Without a restart pause the training ends after this one run.
+    QCOMPARE(played("Training.wav"), 1);
+    QVERIFY(!f.TrainingActive);
+    QCOMPARE(s.infos, (QStringList{"Ausrollphase ... 3 sec.", "Ausrollphase ... 2 sec.",
+                                   "Ausrollphase ... 1 sec.", "Pause (P = Weiter)"}));
+    QCOMPARE(f.RaceInfo->text(), QStringLiteral("Leerlauf"));
+}
+
+void tst_Training::noLimitRunsUntilEscape() {
+    TForm1& f = makeForm();
+    Script s(f);
+    QString raceInfo;
+    bool stillRunning = false;
+
+    s.when(
+        "dialog", [&] { return dialogShown(); }, [&] { fillDialog("0", "5", {"ANN"}); });
+    s.when(
+        "run", [&] { return running(); },
+        [&] {
+            raceInfo = f.RaceInfo->text();
+            at(3 * 3600 * 1000 + 1000);
+        });
+    s.when(
+        "three hours", [&] { return f.RaceTime->STD == 3; },
+        [&] {
+            stillRunning = f.Timer->Running();
+            QTest::keyClick(&f, Qt::Key_Escape);
+        });
+    s.when(
+        "asked", [&] { return f.Info->text() == Prompt; }, [&] { QTest::keyClick(&f, Qt::Key_J); });
+
+    f.Training1Click();
+    QVERIFY2(s.stuckAt.isEmpty(), qPrintable(s.stuckAt));
+    QCOMPARE(raceInfo, QStringLiteral("Training"));
+    QVERIFY(stillRunning);
+    // Ended without a restart pause.
+    QCOMPARE(s.infos, QStringList{Prompt});
+    QCOMPARE(played("Training.wav"), 1);
+    QVERIFY(!f.TrainingActive);
+}
+
+void tst_Training::limitEndsAWaitingPrompt() {
+    // The operator pressed ESC just before the limit and did not answer:
+    // the run still ends at its limit, and the prompt goes with it.
+    TForm1& f = makeForm();
+    Script s(f);
+    s.when(
+        "dialog", [&] { return dialogShown(); }, [&] { fillDialog("1", "0", {"ANN"}); });
+    s.when(
+        "run", [&] { return running(); }, [&] { at(59990); });
+    s.when(
+        "just before", [&] { return f.RaceTime->SEC == 59; },
+        [&] { QTest::keyClick(&f, Qt::Key_Escape); });
+    s.when(
+        "asked", [&] { return f.Info->text() == Prompt; }, [&] { m_clock.advanceMs(10); });
+
+    f.Training1Click();
+    QVERIFY2(s.stuckAt.isEmpty(), qPrintable(s.stuckAt));
+    QVERIFY(!f.TrainingActive);
+    QVERIFY(!f.CancelRequested); // ended by the limit, not by the operator
+    QVERIFY(!f.PromptActive);
+    QCOMPARE(f.RaceTime->MIN, 1);
+    QCOMPARE(f.RaceTime->SEC, 0);
+}
+
+void tst_Training::startRefused_data() {
+    QTest::addColumn<bool>("dialogOk");
+    QTest::addColumn<bool>("boxSilent");
+    QTest::addColumn<bool>("simulation"); // the operator's answer
+    QTest::addColumn<bool>("trains");
+    QTest::newRow("dialog cancelled") << false << false << false << false;
+    QTest::newRow("box silent, no simulation") << true << true << false << false;
+    QTest::newRow("box silent, simulation") << true << true << true << true;
+}
+
+void tst_Training::startRefused() {
+    QFETCH(bool, dialogOk);
+    QFETCH(bool, boxSilent);
+    QFETCH(bool, simulation);
+    QFETCH(bool, trains);
+    TForm1& f = makeForm();
+    if (boxSilent)
+        f.Link->ByteCount = 0;
+    g_simulationAnswer = simulation;
+    Script s(f);
+    bool simulated = false;
+    s.when(
+        "dialog", [&] { return dialogShown(); },
+        [&] {
+            if (dialogOk)
+                fillDialog("1", "0", {"ANN"});
+            else
+                QTest::keyClick(f.DlgTraining->Zeit, Qt::Key_Escape);
+        });
+    if (trains) {
+        s.when(
+            "run", [&] { return running(); },
+            [&] {
+                simulated = f.Simulation->isChecked();
+                QTest::keyClick(&f, Qt::Key_Escape);
+            });
+        s.when(
+            "asked", [&] { return f.Info->text() == Prompt; },
+            [&] { QTest::keyClick(&f, Qt::Key_Y); });
+    }
+
+    f.Training1Click();
+    QVERIFY2(s.stuckAt.isEmpty(), qPrintable(s.stuckAt));
+    QVERIFY(s.finished());
+    QCOMPARE(g_questions, boxSilent ? 1 : 0);
+    QCOMPARE(simulated, trains);
+    QCOMPARE(played("Training.wav"), trains ? 1 : 0);
+    QVERIFY(!f.TrainingActive && !f.Timer->Running());
+    QCOMPARE(f.RaceInfo->text(), QStringLiteral("Leerlauf"));
+    QCOMPARE(f.HilfePanel->text(), TForm1::SelectModeText());
+    QVERIFY(f.Race1->menuAction()->isEnabled());
+}
+
+QTEST_MAIN(tst_Training)
+#include "tst_Training.moc"
