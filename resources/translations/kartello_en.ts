@@ -273,6 +273,14 @@
         <source>Ausrollphase ... </source>
         <translation>Roll out ... </translation>
     </message>
+    <message>
+        <source>Training %1 min.</source>
+        <translation>Training %1 min.</translation>
+    </message>
+    <message>
+        <source>Pause %1 sec.</source>
+        <translation>Pause %1 sec.</translation>
+    </message>
 </context>
 <context>
     <name>TInterfaceInfo</name>

@@ -49,6 +49,9 @@ void TForm1::Training1Click() {
         PlayEvent(TSoundPlayer::Cue::Training);
         Live.LapLog.clear();
 
+        // Track power belongs to the clock while it runs, as in a heat and
+        // after a resumed pause; in the pauses it is the operator's again.
+        Power->setEnabled(false);
         RaceTime->Start();
         Link->RelaysOn(8);
         RaceRunning = true;
@@ -60,6 +63,7 @@ void TForm1::Training1Click() {
             RaceTime->SetTime(limitMs / 3600000, limitMs / 60000 % 60, limitMs / 1000 % 60, 0);
         }
         Link->RelaysOff(8);
+        Power->setEnabled(true);
         RaceRunning = false;
         CancelInline();
         if (StandingsDirty)

@@ -233,21 +233,27 @@ void tst_Training::limitReachedPausesAndRestarts() {
         int bestX = 0, lanesActive = 0;
         QStringList names, platz;
     } run1, run2;
-    bool powerOffInPause = false, clockAtLimit = false, closedInPause = true;
+    bool powerOffInPause = false, powerInHand = false, clockAtLimit = false, closedInPause = true;
 
     s.when(
         "dialog", [&] { return dialogShown(); },
         [&] {
             fillDialog("1", "5", {"ANN", "BOB", "CID", "DAN"});
         });
+    // The offscreen platform hands the focus back to the window only when
+    // asked; a desktop does it when the dialog closes.
     s.when(
-        "run 1", [&] { return running(); },
+        "run 1", [&] { return running(); }, [&] { f.activateWindow(); });
+    s.when(
+        "window active", [&] { return f.isActiveWindow(); },
         [&] {
             run1.raceInfo = f.RaceInfo->text();
             run1.help = f.HilfePanel->text();
             run1.menusOff =
                 !f.Race1->menuAction()->isEnabled() && !f.Hilfe1->menuAction()->isEnabled();
             run1.powerOn = f.Link->PowerOn();
+            QTest::keyClick(&f, Qt::Key_F4); // no hand on the power while the clock runs
+            run1.powerOn = run1.powerOn && f.Link->PowerOn();
             for (int i = 0; i < 4; ++i) {
                 run1.names << f.Track[size_t(i)]->DriverName();
                 run1.lanesActive += f.Track[size_t(i)]->Aktiv();
@@ -285,6 +291,11 @@ void tst_Training::limitReachedPausesAndRestarts() {
         "restart pause", [&] { return f.Info->text() == QStringLiteral("Pause 5 sec."); },
         [&] {
             powerOffInPause = !f.Link->PowerOn() && !f.Timer->Running();
+            // In the pause F4 is free again.
+            QTest::keyClick(&f, Qt::Key_F4);
+            powerInHand = f.Link->PowerOn();
+            QTest::keyClick(&f, Qt::Key_F4);
+            powerInHand = powerInHand && !f.Link->PowerOn();
             clockAtLimit = f.RaceTime->MIN == 1 && f.RaceTime->SEC == 0 && f.RaceTime->HND == 0;
             f.close(); // not while a training is on
             closedInPause = !f.isVisible();
@@ -335,6 +346,7 @@ void tst_Training::limitReachedPausesAndRestarts() {
     // At the limit: power off, the clock at exactly one minute, the pause
     // counting down by the tick, and the window stays while it does.
     QVERIFY(powerOffInPause);
+    QVERIFY(powerInHand);
     QVERIFY(clockAtLimit);
     QVERIFY(!closedInPause);
     QCOMPARE(s.infos.mid(0, 6), (QStringList{"Pause 5 sec.", "Pause 4 sec.", "Pause 3 sec.",
