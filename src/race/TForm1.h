@@ -194,6 +194,9 @@ public:
     void ProcessNewLaps();
     // The one-second tick (Timer1 calls it; tests call it directly).
     void Timer1Timer();
+    // Starts the tick's second afresh, so that a countdown beginning now
+    // shows its first number for a whole second (and lasts what it says).
+    void RestartTick();
     void SetMenusEnabled(bool on);
 
     // ---- Live standings.

@@ -119,6 +119,7 @@ void TForm1::Rollout() {
     RolloutTicks =
         RaceTime->STD * 3600000 + RaceTime->MIN * 60000 + RaceTime->SEC * 1000 + RaceTime->HND * 10;
     RolloutSeconds = 3;
+    RestartTick();
     int shown = -1;
     WaitWhile([this] { return RolloutSeconds != 0; },
               [&] {
@@ -158,6 +159,12 @@ void TForm1::Timer1Timer() {
     TickCountdowns();
     Link->GenerateSimulatedPasses();
     WakeWaits();
+}
+
+void TForm1::RestartTick() {
+    // Only a running tick: tests give the ticks by hand.
+    if (Timer1->isActive())
+        Timer1->start();
 }
 
 void TForm1::SetMenusEnabled(bool on) {

@@ -135,6 +135,7 @@ bool TForm1::RunTrainingClock(int32_t limitMs) {
 bool TForm1::TrainingRestartPause() {
     // The one-second tick counts the pause down to 1.
     PauseCountdown = TrainingPauseSeconds + 1;
+    RestartTick();
     QString line;
     WaitWhile([&] {
         if (CancelRequested || PauseCountdown <= 1)
