@@ -227,11 +227,12 @@ void tst_Training::limitReachedPausesAndRestarts() {
     TForm1& f = makeForm();
     Script s(f);
 
+    // What the window showed in the first and at the start of the second run.
     struct Seen {
-        QString raceInfo, help, leaderMarker;
+        QString raceInfo, help, info;
         bool menusOff = false, powerOn = false, bestShown = false, leaderShown = true;
-        int bestX = 0, lanesActive = 0;
-        QStringList names, platz;
+        int bestX = 0, lanesActive = 0, logLines = 0, rows = 0, leaderLane = 0, bestLane = 0;
+        QStringList names, platz, lanes;
     } run1, run2;
     bool powerOffInPause = false, powerInHand = false, clockAtLimit = false, closedInPause = true;
 
@@ -313,12 +314,14 @@ void tst_Training::limitReachedPausesAndRestarts() {
             run2.leaderShown = f.ViewFirst->isVisible();
             run2.powerOn = f.Link->PowerOn();
             for (int i = 0; i < 4; ++i)
-                run2.platz << QString::number(f.Track[size_t(i)]->Laps()) + '/' +
+                run2.lanes << QString::number(f.Track[size_t(i)]->Laps()) + '/' +
                                   QString::number(f.Track[size_t(i)]->TicksBest()) + '/' +
                                   laneLabel(f, i, "BigFigure");
-            run2.raceInfo = f.Info->text();
-            run2.lanesActive = int(f.Live.LapLog.size()) + f.Platz->topLevelItemCount() +
-                               f.Live.LeaderLane + f.Live.BestLane;
+            run2.info = f.Info->text();
+            run2.logLines = int(f.Live.LapLog.size());
+            run2.rows = f.Platz->topLevelItemCount();
+            run2.leaderLane = f.Live.LeaderLane;
+            run2.bestLane = f.Live.BestLane;
             QTest::keyClick(&f, Qt::Key_Escape);
         });
     s.when(
@@ -356,10 +359,13 @@ void tst_Training::limitReachedPausesAndRestarts() {
     // hidden, log and list empty, power on, the start sound again.
     QVERIFY(run2.powerOn);
     QVERIFY(!run2.bestShown && !run2.leaderShown);
-    for (const QString& lane : run2.platz)
+    for (const QString& lane : run2.lanes)
         QCOMPARE(lane, "0/0/" + TRaceDriverA::LapFigure(0));
-    QVERIFY(run2.raceInfo.isEmpty());
-    QCOMPARE(run2.lanesActive, -2); // no log line, no row, both marker lanes -1
+    QVERIFY(run2.info.isEmpty());
+    QCOMPARE(run2.logLines, 0);
+    QCOMPARE(run2.rows, 0);
+    QCOMPARE(run2.leaderLane, -1);
+    QCOMPARE(run2.bestLane, -1);
     QCOMPARE(played("Training.wav"), 2);
 
     // ESC and yes: back to idle.
