@@ -1,6 +1,7 @@
 #include "TForm1.h"
 
 #include "LaneLayout.h"
+#include "MainAmpelHost.h"
 #include "MessageBoxes.h"
 #include "StartDatabase.h"
 #include "TDatabase.h"
@@ -190,6 +191,8 @@ TForm1::TForm1(QWidget* parent, std::unique_ptr<TSoundPlayer::Output> soundOutpu
 }
 
 void TForm1::CreateDialogs() {
+    // The start-light bar and the false-start dialog, shown before every heat.
+    StartLights = std::make_unique<MainAmpelHost>(*this);
     DlgTraining = new TDlgTraining(this);
     DlgTraining->SetLanes(Track);
     DlgTraining->SetActiveTracksSource([this] { return int(Settings.ActiveTracks); });

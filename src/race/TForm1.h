@@ -21,6 +21,7 @@ class QMenu;
 class QTimer;
 class QToolButton;
 class QTreeWidget;
+class MainAmpelHost;
 class TDatabase;
 class TDlgTraining;
 class TElasticForm;
@@ -142,6 +143,7 @@ public:
 
     // ---- Dialogs, created once and kept.
     TDlgTraining* DlgTraining = nullptr;
+    std::unique_ptr<MainAmpelHost> StartLights; // start-light bar and false-start dialog
 
     // ---- Start-up, layout and end.
     void FormShow();

@@ -29,7 +29,7 @@ private:
     QString lights() const; // "R" red, "G" gray, "L" lime per shape
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<TForm1> m_form;
-    std::unique_ptr<MainAmpelHost> m_host;
+    MainAmpelHost* m_host = nullptr;
     ManualCounter m_clock;
     QString m_oldDir;
 };
@@ -57,13 +57,13 @@ void tst_MainAmpelHost::init() {
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     for (int i = 0; i < 4; ++i)
         m_form->Track[size_t(i)]->SetAktiv(true);
-    m_host = std::make_unique<MainAmpelHost>(*m_form);
+    m_host = m_form->StartLights.get();
     // The test gives the ticks; the bar's own timer must never fire.
     m_host->Ampel()->Timer->setInterval(3600 * 1000);
 }
 
 void tst_MainAmpelHost::cleanup() {
-    m_host.reset();
+    m_host = nullptr;
     m_form.reset();
     QDir::setCurrent(m_oldDir);
     m_dir.reset();
