@@ -9,6 +9,7 @@
 #include "TESerialCommunication.h"
 #include "TElasticForm.h"
 #include "THresTimer.h"
+#include "TInfoDlg.h"
 #include "TInterfaceInfo.h"
 #include "TInterfaceLink.h"
 #include "TLangDlg.h"
@@ -16,6 +17,7 @@
 #include "TRaceTime.h"
 #include "TSerialCommunication.h"
 #include "TShape.h"
+#include "TZeitenDlg.h"
 #include "TimeTexts.h"
 #include "Translations.h"
 
@@ -193,11 +195,24 @@ TForm1::TForm1(QWidget* parent, std::unique_ptr<TSoundPlayer::Output> soundOutpu
 void TForm1::CreateDialogs() {
     // The start-light bar and the false-start dialog, shown before every heat.
     StartLights = std::make_unique<MainAmpelHost>(*this);
+    ZeitenDlg = new TZeitenDlg(this);
+    ZeitenDlg->SetActiveTracksSource([this] { return int(Settings.ActiveTracks); });
+    ZeitenDlg->SetPowerToggle([this] { Fahrstroman1Click(); });
     DlgTraining = new TDlgTraining(this);
     DlgTraining->SetLanes(Track);
     DlgTraining->SetActiveTracksSource([this] { return int(Settings.ActiveTracks); });
     DlgTraining->SetResetRaceDisplay([this](bool clearTotals) { ResetRaceDisplay(clearTotals); });
     DlgTraining->SetPowerToggle([this] { Fahrstroman1Click(); });
+    InfoDlg = new TInfoDlg(this);
+}
+
+void TForm1::LetzteZeitenClick() {
+    ZeitenDlg->SetViewerLines(Live.LapLog);
+    ZeitenDlg->exec();
+}
+
+void TForm1::Info1Click() {
+    InfoDlg->exec();
 }
 
 TForm1::~TForm1() {
@@ -432,6 +447,8 @@ void TForm1::CreateMenu() {
     connect(English1, &QAction::triggered, this, &TForm1::English1Click);
     connect(Fahrstroman1, &QAction::triggered, this, &TForm1::Fahrstroman1Click);
     connect(ActionF4, &QAction::triggered, this, &TForm1::Fahrstroman1Click);
+    connect(LetzteZeiten, &QAction::triggered, this, &TForm1::LetzteZeitenClick);
+    connect(Info1, &QAction::triggered, this, &TForm1::Info1Click);
 }
 
 void TForm1::RetranslateUi() {

@@ -24,6 +24,7 @@ class QTreeWidget;
 class MainAmpelHost;
 class TDatabase;
 class TDlgTraining;
+class TInfoDlg;
 class TElasticForm;
 class THresTimer;
 class TInterfaceLink;
@@ -31,6 +32,7 @@ class TRaceDriverPanel;
 class TRaceTime;
 class TSerialCommunication;
 class TShape;
+class TZeitenDlg;
 struct TInterfaceInfo;
 
 // The main window: owns every long-lived object of the program (the serial
@@ -143,6 +145,8 @@ public:
 
     // ---- Dialogs, created once and kept.
     TDlgTraining* DlgTraining = nullptr;
+    TZeitenDlg* ZeitenDlg = nullptr; // lap-time window
+    TInfoDlg* InfoDlg = nullptr;
     std::unique_ptr<MainAmpelHost> StartLights; // start-light bar and false-start dialog
 
     // ---- Start-up, layout and end.
@@ -164,6 +168,9 @@ public:
     void PowerClick();
     void SimulationClick();
     void InterfaceInfoDblClick();
+    // The lap-time window with the lap log as it is now.
+    void LetzteZeitenClick();
+    void Info1Click();
     // The whole training: the set-up dialog, the training runs with their
     // restart pauses, back to idle. Returns when the training is over.
     void Training1Click();

@@ -20,6 +20,7 @@ target_include_directories(race_main PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}
                                             ${PROJECT_SOURCE_DIR}/src/dialogs)
 target_link_libraries(race_main PUBLIC race_core race_ui race_sound link_core db_ui dialogs_ui
                                        Qt6::Widgets)
+target_link_libraries(race_main PUBLIC admin_ui)
 
 set(_kartello_res ${PROJECT_SOURCE_DIR}/resources)
 set_source_files_properties(${_kartello_res}/logo.x PROPERTIES QT_RESOURCE_ALIAS logo.jpg)

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QStringList>
+
+// Which lane a line of the lap log belongs to. A log line begins with
+// "Track", a blank and the lane number; the number is read right after the
+// first five characters, leading blanks skipped.
+namespace LapLogFilter {
+
+// The lane number of `line`, or 0 when the line names no lane (too short,
+// or no digits at that place). Numbers too large for any lane give 0 too.
+int LaneOfLine(const QString& line);
+
+// The lines of `lane` (1 to 8) in their logged order; lane 0 gives all lines.
+QStringList LinesOfLane(const QStringList& lines, int lane);
+
+} // namespace LapLogFilter

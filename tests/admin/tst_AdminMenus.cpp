@@ -1,0 +1,136 @@
+#include "HresCounter.h"
+#include "MessageBoxes.h"
+#include "TForm1.h"
+#include "TInfoDlg.h"
+#include "TZeitenDlg.h"
+#include "WindowTestKit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+// Triggers the menu item `action` and, once its modal window is up, runs
+// `inside` with it; returns the window that came up (null when none did).
+// A window still open after `inside` is closed, so a failed step cannot hang.
+QDialog* duringModal(QAction* action, const std::function<void(QDialog&)>& inside) {
+    QDialog* seen = nullptr;
+    QTimer::singleShot(0, [&seen, &inside] {
+        seen = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!seen)
+            return;
+        inside(*seen);
+        if (seen->isVisible())
+            seen->reject();
+    });
+    action->trigger();
+    return seen;
+}
+} // namespace
+
+// The lap-time window and the info box as the operator reaches them: through
+// the main window's menu, shown modally.
+class tst_AdminMenus : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void lapTimesShowTheLogOfThatMoment();
+    void infoBoxFromTheHelpMenu();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_oldDir;
+    std::unique_ptr<TForm1> m_form;
+    QStringList m_played;
+    ManualCounter m_clock;
+};
+
+void tst_AdminMenus::initTestCase() {
+    MessageBoxHooks::setNoticeHook([](const QString&, const QString&) {});
+    MessageBoxHooks::setQuestionHook([](const QString&, const QString&) { return false; });
+    m_oldDir = QDir::currentPath();
+    WindowTestKit::PointPortsAtNothing();
+}
+
+void tst_AdminMenus::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QDir::setCurrent(m_dir->path());
+    WindowTestKit::PrepareWorkDir(m_dir->path(), {}, 1, false);
+    m_form =
+        std::make_unique<TForm1>(nullptr, std::make_unique<WindowTestKit::SoundRecorder>(m_played));
+    m_form->MediaPlayer1->SetWaiter([](int) {});
+    WindowTestKit::UseManualClock(*m_form, m_clock);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+}
+
+void tst_AdminMenus::cleanup() {
+    m_form.reset();
+    QDir::setCurrent(m_oldDir);
+    m_dir.reset();
+}
+
+void tst_AdminMenus::lapTimesShowTheLogOfThatMoment() {
+    TForm1& f = *m_form;
+    f.Settings.ActiveTracks = 3;
+    f.Live.LapLog = QStringList{"Track 1 [AAA         ]:    1.Lap   5.000 sec =   7.20 km/h",
+                                "Track 3 [CCC         ]:    1.Lap   5.210 sec =   6.91 km/h"};
+    const QStringList first = f.Live.LapLog;
+    const QString later = "Track 3 [CCC         ]:    2.Lap   4.980 sec =   7.23 km/h";
+
+    QStringList shown, shownAfterLap, laneThree;
+    bool lane4Enabled = true;
+    QDialog* dlg = duringModal(f.LetzteZeiten, [&](QDialog& d) {
+        auto& z = static_cast<TZeitenDlg&>(d);
+        shown = z.ViewerLines();
+        lane4Enabled = z.T[4]->isEnabled();
+        f.Live.LapLog << later; // a lap counted while the window is open
+        QTest::mouseClick(z.T[3], Qt::LeftButton);
+        laneThree = z.ViewerLines();
+        QTest::mouseClick(z.T[0], Qt::LeftButton);
+        shownAfterLap = z.ViewerLines();
+        QTest::mouseClick(z.OkBtn, Qt::LeftButton);
+    });
+    QCOMPARE(dlg, static_cast<QDialog*>(f.ZeitenDlg));
+    QCOMPARE(shown, first);
+    QVERIFY(!lane4Enabled);
+    QCOMPARE(laneThree, QStringList{first[1]});
+    QCOMPARE(shownAfterLap, first);
+
+    // The next showing starts from the log as it is then.
+    bool alleDown = false;
+    duringModal(f.LetzteZeiten, [&](QDialog& d) {
+        auto& z = static_cast<TZeitenDlg&>(d);
+        shown = z.ViewerLines();
+        alleDown = z.T[0]->isChecked();
+        QTest::keyClick(&z, Qt::Key_Return);
+    });
+    QCOMPARE(shown, first + QStringList{later});
+    QVERIFY(alleDown);
+}
+
+void tst_AdminMenus::infoBoxFromTheHelpMenu() {
+    TForm1& f = *m_form;
+    const QStringList log{"Track 1 [AAA         ]:    1.Lap   5.000 sec =   7.20 km/h"};
+    f.Live.LapLog = log;
+    bool closedByEnter = false;
+    QDialog* dlg = duringModal(f.Info1, [&](QDialog& d) {
+        QTest::keyClick(&d, Qt::Key_Return);
+        closedByEnter = !d.isVisible() && d.result() == QDialog::Accepted;
+    });
+    QCOMPARE(dlg, static_cast<QDialog*>(f.InfoDlg));
+    QVERIFY(closedByEnter);
+    QCOMPARE(f.Live.LapLog, log);
+    QVERIFY(f.isEnabled());
+}
+
+QTEST_MAIN(tst_AdminMenus)
+#include "tst_AdminMenus.moc"
