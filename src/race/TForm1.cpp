@@ -5,6 +5,7 @@
 #include "MessageBoxes.h"
 #include "StartDatabase.h"
 #include "TDatabase.h"
+#include "TDlgSetup.h"
 #include "TDlgTraining.h"
 #include "TESerialCommunication.h"
 #include "TElasticForm.h"
@@ -203,6 +204,10 @@ void TForm1::CreateDialogs() {
     DlgTraining->SetActiveTracksSource([this] { return int(Settings.ActiveTracks); });
     DlgTraining->SetResetRaceDisplay([this](bool clearTotals) { ResetRaceDisplay(clearTotals); });
     DlgTraining->SetPowerToggle([this] { Fahrstroman1Click(); });
+    DlgSetup = new TDlgSetup(this);
+    DlgSetup->SetSettings(&Settings);
+    DlgSetup->SetLanes(Track);
+    DlgSetup->SetPowerToggle([this] { Fahrstroman1Click(); });
     InfoDlg = new TInfoDlg(this);
 }
 
@@ -438,6 +443,7 @@ void TForm1::CreateMenu() {
     addAction(ActionF4);
 
     connect(Training1, &QAction::triggered, this, &TForm1::Training1Click);
+    connect(Einstellungen1, &QAction::triggered, this, &TForm1::Einstellungen1Click);
     connect(Beenden1, &QAction::triggered, this, &TForm1::Beenden1Click);
     connect(Bahnwechseldeaktiviert1, &QAction::triggered, this,
             &TForm1::Bahnwechseldeaktiviert1Click);
@@ -775,6 +781,12 @@ void TForm1::AfterRaceTableDialog() {
         return;
     NeuerStart1->setEnabled(true);
     StatusPanel[3]->setText(ActiveTabName);
+}
+
+void TForm1::Einstellungen1Click() {
+    if (DlgSetup->exec() != QDialog::Accepted)
+        return;
+    ApplySettingsDialog();
 }
 
 void TForm1::ApplySettingsDialog() {

@@ -23,6 +23,7 @@ class QToolButton;
 class QTreeWidget;
 class MainAmpelHost;
 class TDatabase;
+class TDlgSetup;
 class TDlgTraining;
 class TInfoDlg;
 class TElasticForm;
@@ -145,6 +146,7 @@ public:
 
     // ---- Dialogs, created once and kept.
     TDlgTraining* DlgTraining = nullptr;
+    TDlgSetup* DlgSetup = nullptr;
     TZeitenDlg* ZeitenDlg = nullptr; // lap-time window
     TInfoDlg* InfoDlg = nullptr;
     std::unique_ptr<MainAmpelHost> StartLights; // start-light bar and false-start dialog
@@ -168,6 +170,8 @@ public:
     void PowerClick();
     void SimulationClick();
     void InterfaceInfoDblClick();
+    // The settings dialog, then on OK its follow-up ApplySettingsDialog().
+    void Einstellungen1Click();
     // The lap-time window with the lap log as it is now.
     void LetzteZeitenClick();
     void Info1Click();

@@ -1,9 +1,11 @@
 #include "HresCounter.h"
 #include "MessageBoxes.h"
+#include "TDlgSetup.h"
 #include "TForm1.h"
 #include "THresTimer.h"
 #include "TInterfaceLink.h"
 #include "TLangDlg.h"
+#include "TMAEditEx.h"
 #include "TRaceDriverPanel.h"
 #include "TRaceTime.h"
 #include "WindowTestKit.h"
@@ -94,6 +96,7 @@ private slots:
     void firstStartAsksForTheLanguage();
     void laneLayoutInTheWindow();
     void lanesFollowTheSettings();
+    void settingsDialogFromTheMenu();
     void pauseRolloutAndResume();
     void escapeAndThePrompt();
     void standingsMarkersAndLapLog();
@@ -275,6 +278,40 @@ void tst_TForm1::lanesFollowTheSettings() {
     f.ApplySettingsDialog();
     for (int i = 0; i < 8; ++i)
         QCOMPARE(f.TrackPanel[size_t(i)]->isVisible(), i < 4);
+}
+
+void tst_TForm1::settingsDialogFromTheMenu() {
+    TForm1& f = *makeForm();
+    f.show();
+    QCOMPARE(f.LanesInUse, 4);
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        QVERIFY(f.DlgSetup->isVisible());
+        shown = true;
+        f.DlgSetup->Bahnen->setFocus();
+        f.DlgSetup->Bahnen->selectAll();
+        QTest::keyClick(f.DlgSetup->Bahnen, Qt::Key_6);
+        f.DlgSetup->Timeout->setFocus();
+        f.DlgSetup->Timeout->selectAll();
+        QTest::keyClicks(f.DlgSetup->Timeout, "3");
+        QTest::mouseClick(f.DlgSetup->OKBtn, Qt::LeftButton);
+    });
+    f.Einstellungen1->trigger();
+    QVERIFY(shown);
+    QCOMPARE(f.Settings.ActiveTracks, 6);
+    QCOMPARE(f.LanesInUse, 6);
+    for (int i = 0; i < 8; ++i)
+        QCOMPARE(f.TrackPanel[size_t(i)]->isVisible(), i < 6);
+    QCOMPARE(f.StatusPanel[4]->text(), QStringLiteral("Timeout: 3 sec."));
+
+    // Cancel leaves the window as it is.
+    QTimer::singleShot(0, [&] {
+        QTest::keyClick(f.DlgSetup->Bahnen, Qt::Key_2);
+        f.DlgSetup->reject();
+    });
+    f.Einstellungen1->trigger();
+    QCOMPARE(f.LanesInUse, 6);
+    QVERIFY(f.TrackPanel[5]->isVisible());
 }
 
 void tst_TForm1::pauseRolloutAndResume() {
