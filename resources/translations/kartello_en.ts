@@ -50,6 +50,117 @@
     </message>
 </context>
 <context>
+    <name>TDlgSetup</name>
+    <message>
+        <source>Einstellungen</source>
+        <translation>Preferences</translation>
+    </message>
+    <message>
+        <source>Grundeinstellungen</source>
+        <translation>Main Preferences</translation>
+    </message>
+    <message>
+        <source>Aktive Bahnen (1-8):</source>
+        <translation>Active Tracks (1-8):</translation>
+    </message>
+    <message>
+        <source>Länge der Bahn in Meter:</source>
+        <translation>Length of Tracks (Meter):</translation>
+    </message>
+    <message>
+        <source>Min. Rundenzeit (Sek.):</source>
+        <translation>Min. Lap Time (Sec.):</translation>
+    </message>
+    <message>
+        <source>(In dieser Zeit kann und darf</source>
+        <translation>(In this time only on hit can</translation>
+    </message>
+    <message>
+        <source>nur ein Zieldurchlauf erfolgen.</source>
+        <translation>take place on the finish line.</translation>
+    </message>
+    <message>
+        <source>Damit werden Doppelzählungen</source>
+        <translation>This prevents double</translation>
+    </message>
+    <message>
+        <source>In kleineren Zeitabschnitten</source>
+        <translation>counts in smaller time</translation>
+    </message>
+    <message>
+        <source>vermieden!)</source>
+        <translation>segments!)</translation>
+    </message>
+    <message>
+        <source>Fahrstrom schalten:</source>
+        <translation>Switch Race Power:</translation>
+    </message>
+    <message>
+        <source>Animationseffekte:</source>
+        <translation>Animation Effects:</translation>
+    </message>
+    <message>
+        <source>Sound aktiv:</source>
+        <translation>Sound active:</translation>
+    </message>
+    <message>
+        <source>Soundausgabe</source>
+        <translation>Sound Output</translation>
+    </message>
+    <message>
+        <source>Programmstart:</source>
+        <translation>Program Start:</translation>
+    </message>
+    <message>
+        <source>Programmende:</source>
+        <translation>Program End:</translation>
+    </message>
+    <message>
+        <source>Motoren starten:</source>
+        <translation>Start Engine:</translation>
+    </message>
+    <message>
+        <source>Fehlstart:</source>
+        <translation>False Start:</translation>
+    </message>
+    <message>
+        <source>Startsignal:</source>
+        <translation>Start Signal:</translation>
+    </message>
+    <message>
+        <source>Führungswechsel:</source>
+        <translation>Change Top Pos.:</translation>
+    </message>
+    <message>
+        <source>Letzte Runde:</source>
+        <translation>Last Lap:</translation>
+    </message>
+    <message>
+        <source>Abbruch:</source>
+        <translation>Cancel:</translation>
+    </message>
+    <message>
+        <source>Bahnfarben</source>
+        <translation>Track Colors:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Die Länge der Bahn kann nicht negativ sein</source>
+        <translation>The track length cannot be negative</translation>
+    </message>
+    <message>
+        <source>Die Min. Rundenzeit kann nur zwischen 0 und %1 Sekunden sein</source>
+        <translation>The min. lap time can only be between 0 and %1 seconds</translation>
+    </message>
+</context>
+<context>
     <name>TDlgTraining</name>
     <message>
         <source>Training</source>

@@ -312,6 +312,16 @@ void tst_TForm1::settingsDialogFromTheMenu() {
     f.Einstellungen1->trigger();
     QCOMPARE(f.LanesInUse, 6);
     QVERIFY(f.TrackPanel[5]->isVisible());
+
+    // The dialog follows the language of the window.
+    f.English1->trigger();
+    QCoreApplication::processEvents();
+    QCOMPARE(f.Einstellungen1->text(), QStringLiteral("Preferences"));
+    QCOMPARE(f.DlgSetup->windowTitle(), QStringLiteral("Preferences"));
+    QCOMPARE(f.DlgSetup->Label2->text(), QStringLiteral("Length of Tracks (Meter):"));
+    f.Deutsch1->trigger();
+    QCoreApplication::processEvents();
+    QCOMPARE(f.DlgSetup->windowTitle(), QStringLiteral("Einstellungen"));
 }
 
 void tst_TForm1::pauseRolloutAndResume() {
