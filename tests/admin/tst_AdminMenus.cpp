@@ -2,6 +2,7 @@
 #include "MessageBoxes.h"
 #include "TForm1.h"
 #include "TInfoDlg.h"
+#include "TInterfaceLink.h"
 #include "TZeitenDlg.h"
 #include "WindowTestKit.h"
 
@@ -88,11 +89,20 @@ void tst_AdminMenus::lapTimesShowTheLogOfThatMoment() {
 
     QStringList shown, shownAfterLap, laneThree;
     bool lane4Enabled = true;
+    const bool powerBefore = f.Link->PowerOn();
+    bool powerInside = powerBefore;
+    bool active = false;
     QDialog* dlg = duringModal(f.LetzteZeiten, [&](QDialog& d) {
         auto& z = static_cast<TZeitenDlg&>(d);
         shown = z.ViewerLines();
         lane4Enabled = z.T[4]->isEnabled();
         f.Live.LapLog << later; // a lap counted while the window is open
+        // Shortcuts reach the window once it is the active one; the offscreen
+        // platform does not activate a modal child window by itself.
+        QApplication::setActiveWindow(&z);
+        active = QTest::qWaitForWindowActive(&z);
+        QTest::keyClick(&z, Qt::Key_F4); // the main window's track power
+        powerInside = f.Link->PowerOn();
         QTest::mouseClick(z.T[3], Qt::LeftButton);
         laneThree = z.ViewerLines();
         QTest::mouseClick(z.T[0], Qt::LeftButton);
@@ -104,6 +114,8 @@ void tst_AdminMenus::lapTimesShowTheLogOfThatMoment() {
     QVERIFY(!lane4Enabled);
     QCOMPARE(laneThree, QStringList{first[1]});
     QCOMPARE(shownAfterLap, first);
+    QVERIFY(active);
+    QCOMPARE(powerInside, !powerBefore);
 
     // The next showing starts from the log as it is then.
     bool alleDown = false;
