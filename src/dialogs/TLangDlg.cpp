@@ -48,8 +48,11 @@ void TLangDlg::showEvent(QShowEvent* event) {
 }
 
 void TLangDlg::FormShow() {
-    (m_language < 2 ? L1 : L2)->setChecked(true);
-    OKBtn->setFocus();
+    // The choice has the focus, so the arrow keys pick the language and
+    // ENTER confirms it through the default button.
+    QRadioButton* choice = m_language < 2 ? L1 : L2;
+    choice->setChecked(true);
+    choice->setFocus();
 }
 
 void TLangDlg::OKBtnClick() {

@@ -155,7 +155,8 @@ TForm1* tst_TForm1::makeForm(int language, bool sound) {
 }
 
 void tst_TForm1::firstStartAsksForTheLanguage_data() {
-    QTest::addColumn<int>("answer"); // 1 German, 2 English, 0 closed without OK
+    // 1 German, 2 English, 3 English by the arrow key and ENTER, 0 closed without OK
+    QTest::addColumn<int>("answer");
     QTest::addColumn<int>("language");
     QTest::addColumn<QString>("raceInfo");
     QTest::addColumn<QString>("tourPanel");
@@ -163,6 +164,9 @@ void tst_TForm1::firstStartAsksForTheLanguage_data() {
     QTest::newRow("English") << 2 << 2 << "Idle"
                              << "No active tournament selected"
                              << "Track 1";
+    QTest::newRow("English by keys") << 3 << 2 << "Idle"
+                                     << "No active tournament selected"
+                                     << "Track 1";
     QTest::newRow("German") << 1 << 1 << "Leerlauf"
                             << QString::fromUtf8("Kein aktives Turnier ausgewählt") << "Bahn 1";
     QTest::newRow("closed") << 0 << 0 << "Leerlauf"
@@ -187,6 +191,13 @@ void tst_TForm1::firstStartAsksForTheLanguage() {
         QVERIFY(dlg->L1->isChecked());
         if (answer == 0) {
             dlg->reject();
+            return;
+        }
+        if (answer == 3) {
+            // The offscreen platform activates no window by itself.
+            QApplication::setActiveWindow(dlg);
+            QTest::keyClick(dlg->focusWidget(), Qt::Key_Down);
+            QTest::keyClick(dlg->focusWidget(), Qt::Key_Return);
             return;
         }
         QRadioButton* choice = answer == 2 ? dlg->L2 : dlg->L1;
