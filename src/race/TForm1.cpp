@@ -484,6 +484,8 @@ void TForm1::RetranslateUi() {
 
     auto* model = static_cast<QStandardItemModel*>(PlatzCol->model());
     model->setHorizontalHeaderLabels({QString(), tr("Fahrer"), tr("Rnd"), tr("Zeit")});
+    // New labels can give the header its default section sizes back.
+    Panel3Resize();
     InterfaceInfo->setToolTip(InterfaceInfo->toolTip().isEmpty() ? QString()
                                                                  : TInterfaceInfo::HintText());
 
