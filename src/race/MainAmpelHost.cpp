@@ -32,8 +32,7 @@ void MainAmpelHost::SetShapeColour(int index, const QColor& colour) {
 }
 
 void MainAmpelHost::SetLightColour(const QColor& colour) {
-    for (TShape* shape : m_form.Shape)
-        shape->SetBrushColor(colour);
+    m_form.SetLightColour(colour);
 }
 
 TRaceDriverA& MainAmpelHost::Lane(int index) {

@@ -211,6 +211,8 @@ public:
     // shows its first number for a whole second (and lasts what it says).
     void RestartTick();
     void SetMenusEnabled(bool on);
+    // All ten start lights in one colour.
+    void SetLightColour(const QColor& colour);
 
     // ---- Live standings.
     void LogLap(int lane);
@@ -252,7 +254,6 @@ private:
     void LoadLogo();
     void ShowInterfaceInfo(const TInterfaceInfo& info);
     void ShowPower(bool on);
-    void SetLightColour(const QColor& colour);
     void ShowLaneCount();
     std::vector<LaneStanding> LaneStandings(int count) const;
     void PlayEvent(TSoundPlayer::Cue cue);

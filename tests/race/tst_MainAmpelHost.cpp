@@ -7,6 +7,7 @@
 #include "THresTimer.h"
 #include "TInterfaceLink.h"
 #include "TShape.h"
+#include "WindowTestKit.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -38,21 +39,15 @@ void tst_MainAmpelHost::initTestCase() {
     MessageBoxHooks::setNoticeHook([](const QString&, const QString&) {});
     MessageBoxHooks::setQuestionHook([](const QString&, const QString&) { return false; });
     m_oldDir = QDir::currentPath();
-    for (int n = 1; n <= 4; ++n)
-        qputenv(QStringLiteral("KARTELLO_COM%1").arg(n).toLatin1(), "/nonexistent/kartello-tty");
+    WindowTestKit::PointPortsAtNothing();
 }
 
 void tst_MainAmpelHost::init() {
     m_dir = std::make_unique<QTemporaryDir>();
     QDir::setCurrent(m_dir->path());
-    TSettings s;
-    s.Preset(-1);
-    s.Language = 1;
-    s.Save(TSettings::FilePath(m_dir->path()));
+    WindowTestKit::PrepareWorkDir(m_dir->path(), {}, 1, false);
     m_form = std::make_unique<TForm1>();
-    m_form->Timer1->stop();
-    m_form->Timer->setCounter(&m_clock);
-    m_form->Link->SetWaitHandler([this](int32_t ms) { m_clock.advanceMs(ms); });
+    WindowTestKit::UseManualClock(*m_form, m_clock);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     for (int i = 0; i < 4; ++i)
