@@ -356,42 +356,6 @@
         <source>Bahn %1</source>
         <translation>Track %1</translation>
     </message>
-    <message>
-        <source>Leerlauf</source>
-        <translation>Idle</translation>
-    </message>
-    <message>
-        <source>Wählen Sie im Menü &apos;Rennen&apos; den gewünschten Rennmodus</source>
-        <translation>Please select race mode in menu &apos;Races&apos;...</translation>
-    </message>
-    <message>
-        <source>ESC = Abbruch          P = Pause</source>
-        <translation>ESC = Cancel          P = Pause</translation>
-    </message>
-    <message>
-        <source>Wirklich abbrechen?</source>
-        <translation>Cancel. Are You sure?</translation>
-    </message>
-    <message>
-        <source>Pause (P = Weiter)</source>
-        <translation>Pause (P = Run)</translation>
-    </message>
-    <message>
-        <source>(J/N)</source>
-        <translation>(Y/N)</translation>
-    </message>
-    <message>
-        <source>Ausrollphase ... </source>
-        <translation>Roll out ... </translation>
-    </message>
-    <message>
-        <source>Training %1 min.</source>
-        <translation>Training %1 min.</translation>
-    </message>
-    <message>
-        <source>Pause %1 sec.</source>
-        <translation>Pause %1 sec.</translation>
-    </message>
 </context>
 <context>
     <name>TInterfaceInfo</name>
@@ -432,6 +396,49 @@
     <message>
         <source>Ungültige Eingabe: bitte alle Stellen ausfüllen.</source>
         <translation>Invalid input: please fill in every position.</translation>
+    </message>
+</context>
+<context>
+    <name>TRunSequence</name>
+    <message>
+        <source>Leerlauf</source>
+        <translation>Idle</translation>
+    </message>
+    <message>
+        <source>Wählen Sie im Menü &apos;Rennen&apos; den gewünschten Rennmodus</source>
+        <translation>Please select race mode in menu &apos;Races&apos;...</translation>
+    </message>
+    <message>
+        <source>ESC = Abbruch          P = Pause</source>
+        <translation>ESC = Cancel          P = Pause</translation>
+    </message>
+    <message>
+        <source>Training</source>
+        <translation>Training</translation>
+    </message>
+    <message>
+        <source>Training %1 min.</source>
+        <translation>Training %1 min.</translation>
+    </message>
+    <message>
+        <source>Pause %1 sec.</source>
+        <translation>Pause %1 sec.</translation>
+    </message>
+    <message>
+        <source>Pause (P = Weiter)</source>
+        <translation>Pause (P = Run)</translation>
+    </message>
+    <message>
+        <source>Wirklich abbrechen?</source>
+        <translation>Cancel. Are You sure?</translation>
+    </message>
+    <message>
+        <source>(J/N)</source>
+        <translation>(Y/N)</translation>
+    </message>
+    <message>
+        <source>Ausrollphase ... </source>
+        <translation>Roll out ... </translation>
     </message>
 </context>
 </TS>

@@ -29,7 +29,7 @@ QFont ViewerFont() {
 }
 } // namespace
 
-TZeitenDlg::TZeitenDlg(QWidget* parent) : QDialog(parent) {
+TZeitenDlg::TZeitenDlg(QWidget* parent) : TDialogBase(parent) {
     setWindowTitle(QStringLiteral("Rundenzeiten"));
 
     Liste = new QPlainTextEdit(this);
@@ -80,15 +80,10 @@ TZeitenDlg::TZeitenDlg(QWidget* parent) : QDialog(parent) {
     layout->addWidget(Liste, 1);
     layout->addLayout(side);
 
-    ActionF4 = new QAction(this);
-    ActionF4->setShortcut(QKeySequence(Qt::Key_F4));
-    ActionF4->setShortcutContext(Qt::WindowShortcut);
-    addAction(ActionF4);
 
     connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(Print, &QPushButton::clicked, this, &TZeitenDlg::PrintClick);
     connect(Lanes, &QButtonGroup::idClicked, this, &TZeitenDlg::TClick);
-    connect(ActionF4, &QAction::triggered, this, &TZeitenDlg::ActionF4Execute);
 }
 
 void TZeitenDlg::SetViewerLines(const QStringList& lines) {
@@ -137,9 +132,4 @@ void TZeitenDlg::PrintClick() {
     document.setDefaultFont(Liste->font());
     document.setPlainText(Liste->toPlainText());
     document.print(&printer);
-}
-
-void TZeitenDlg::ActionF4Execute() {
-    if (m_powerToggle)
-        m_powerToggle();
 }

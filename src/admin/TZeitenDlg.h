@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "TDialogBase.h"
 #include <QStringList>
 #include <array>
 #include <functional>
@@ -22,7 +22,7 @@ class QToolButton;
 // showing. The lane buttons always filter that copy.
 //
 // The window's texts are German in both languages of the program.
-class TZeitenDlg : public QDialog {
+class TZeitenDlg : public TDialogBase {
     Q_OBJECT
 
 public:
@@ -38,7 +38,6 @@ public:
         m_activeTracks = std::move(activeTracks);
     }
     // The main window's track power toggle, run by F4.
-    void SetPowerToggle(std::function<void()> toggle) { m_powerToggle = std::move(toggle); }
     // Lets the operator set up `printer`; false when the printing is
     // cancelled. Without it the system's print dialog asks.
     void SetPrintDialog(std::function<bool(QPrinter&)> ask) { m_askPrinter = std::move(ask); }
@@ -55,7 +54,6 @@ public:
     // k = 0: "Alle", k = 1 to 8: lane k.
     void TClick(int k);
     void PrintClick();
-    void ActionF4Execute();
 
     // The controls.
     QPlainTextEdit* Liste;
@@ -64,7 +62,6 @@ public:
     QLabel* Label1;
     std::array<QToolButton*, LaneCount + 1> T{}; // T0 "Alle", T1 to T8
     QButtonGroup* Lanes;
-    QAction* ActionF4;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -74,6 +71,5 @@ private:
 
     QStringList m_fullLog;
     std::function<int()> m_activeTracks;
-    std::function<void()> m_powerToggle;
     std::function<bool(QPrinter&)> m_askPrinter;
 };

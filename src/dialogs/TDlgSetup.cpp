@@ -71,7 +71,7 @@ QString LaneCountNotice() {
 }
 } // namespace
 
-TDlgSetup::TDlgSetup(QWidget* parent) : QDialog(parent) {
+TDlgSetup::TDlgSetup(QWidget* parent) : TDialogBase(parent) {
     m_pickColour = [](const QColor& initial, QWidget* owner) {
         return QColorDialog::getColor(initial, owner);
     };
@@ -157,10 +157,6 @@ TDlgSetup::TDlgSetup(QWidget* parent) : QDialog(parent) {
     layout->addLayout(groups);
     layout->addLayout(buttons);
 
-    ActionF4 = new QAction(this);
-    ActionF4->setShortcut(QKeySequence(Qt::Key_F4));
-    ActionF4->setShortcutContext(Qt::WindowShortcut);
-    addAction(ActionF4);
 
     setTabOrder(Bahnen, Len);
     setTabOrder(Len, Timeout);
@@ -178,12 +174,11 @@ TDlgSetup::TDlgSetup(QWidget* parent) : QDialog(parent) {
     connect(OKBtn, &QPushButton::clicked, this, &TDlgSetup::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(Sound, &QCheckBox::toggled, this, &TDlgSetup::SoundClick);
-    connect(ActionF4, &QAction::triggered, this, &TDlgSetup::ActionF4Execute);
 
-    retranslateUi();
+    RetranslateUi();
 }
 
-void TDlgSetup::retranslateUi() {
+void TDlgSetup::RetranslateUi() {
     setWindowTitle(tr("Einstellungen"));
     GroupBox1->setTitle(tr("Grundeinstellungen"));
     Label1->setText(tr("Aktive Bahnen (1-8):"));
@@ -206,12 +201,6 @@ void TDlgSetup::retranslateUi() {
     GroupBox2->setTitle(tr("Bahnfarben"));
     OKBtn->setText(tr("OK"));
     CancelBtn->setText(tr("Abbrechen"));
-}
-
-void TDlgSetup::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LanguageChange)
-        retranslateUi();
-    QDialog::changeEvent(event);
 }
 
 void TDlgSetup::showEvent(QShowEvent* event) {
@@ -372,9 +361,4 @@ void TDlgSetup::OKBtnClick() {
     s.SoundActive = Sound->isChecked();
     s.Animated = Animated->isChecked();
     accept();
-}
-
-void TDlgSetup::ActionF4Execute() {
-    if (m_powerToggle)
-        m_powerToggle();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QColor>
-#include <QDialog>
+#include "TDialogBase.h"
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -31,7 +31,7 @@ struct TSettings;
 // the focus back on the field, and nothing is stored: a lane count outside 1
 // to 8 (also when the field is left), a negative lap length, a minimum lap
 // time outside 0 to 99 seconds.
-class TDlgSetup : public QDialog {
+class TDlgSetup : public TDialogBase {
     Q_OBJECT
 
 public:
@@ -51,7 +51,6 @@ public:
     // Without them the colours come from the record.
     void SetLanes(const std::array<TRaceDriverA*, LaneCount>& lanes) { m_lanes = lanes; }
     // The main window's track power toggle, run by F4.
-    void SetPowerToggle(std::function<void()> toggle) { m_powerToggle = std::move(toggle); }
     // Replaces the system's colour dialog (tests).
     void SetColourPicker(ColourPicker picker) { m_pickColour = std::move(picker); }
 
@@ -68,7 +67,6 @@ public:
     // The lap-length filter: true when the key was dealt with here.
     bool LenKeyDown(QKeyEvent* event);
     void SoundClick();
-    void ActionF4Execute();
 
     // The controls.
     QGroupBox* GroupBox1;
@@ -89,15 +87,13 @@ public:
     std::array<QFrame*, LaneCount> Color;      // Color1 to Color8
     QPushButton* OKBtn;
     QPushButton* CancelBtn;
-    QAction* ActionF4;
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void retranslateUi();
+    void RetranslateUi() override;
     void SetPanelColour(int index, const QColor& colour);
     // Restores the lane count remembered on entering the field.
     void RefuseLaneCount();
@@ -105,7 +101,6 @@ private:
 
     TSettings* m_settings = nullptr;
     std::array<TRaceDriverA*, LaneCount> m_lanes{};
-    std::function<void()> m_powerToggle;
     ColourPicker m_pickColour;
     int32_t m_enteredLanes = 0; // lane count when Bahnen was entered
 };

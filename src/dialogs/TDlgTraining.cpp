@@ -51,7 +51,7 @@ TMAEditEx* numberField(QWidget* parent) {
 }
 } // namespace
 
-TDlgTraining::TDlgTraining(QWidget* parent) : QDialog(parent) {
+TDlgTraining::TDlgTraining(QWidget* parent) : TDialogBase(parent) {
     Typ = new QLabel(this);
     Zeit = numberField(this);
     Label10 = new QLabel(this);
@@ -106,10 +106,6 @@ TDlgTraining::TDlgTraining(QWidget* parent) : QDialog(parent) {
     layout->addWidget(GroupBox1);
     layout->addLayout(buttons);
 
-    ActionF4 = new QAction(this);
-    ActionF4->setShortcut(QKeySequence(Qt::Key_F4));
-    ActionF4->setShortcutContext(Qt::WindowShortcut);
-    addAction(ActionF4);
 
     // Tab order: the two times, then lane by lane name and tick, then buttons.
     setTabOrder(Zeit, Pause);
@@ -126,12 +122,11 @@ TDlgTraining::TDlgTraining(QWidget* parent) : QDialog(parent) {
     connect(ClearEdit, &QToolButton::clicked, this, &TDlgTraining::ClearEditClick);
     connect(OKBtn, &QPushButton::clicked, this, &TDlgTraining::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ActionF4, &QAction::triggered, this, &TDlgTraining::ActionF4Execute);
 
-    retranslateUi();
+    RetranslateUi();
 }
 
-void TDlgTraining::retranslateUi() {
+void TDlgTraining::RetranslateUi() {
     setWindowTitle(tr("Training"));
     Typ->setText(tr("Laufzeit:"));
     Label10->setText(tr("min. (0 = Ohne Limit)"));
@@ -145,12 +140,6 @@ void TDlgTraining::retranslateUi() {
     ClearEdit->setToolTip(tr("Eingabefelder löschen"));
     OKBtn->setText(tr("OK"));
     CancelBtn->setText(tr("Abbrechen"));
-}
-
-void TDlgTraining::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LanguageChange)
-        retranslateUi();
-    QDialog::changeEvent(event);
 }
 
 int TDlgTraining::lanesInUse() const {
@@ -245,9 +234,4 @@ void TDlgTraining::OKBtnClick() {
     m_trainingMinutes = minutes;
     m_trainingPauseSeconds = pause;
     accept();
-}
-
-void TDlgTraining::ActionF4Execute() {
-    if (m_powerToggle)
-        m_powerToggle();
 }

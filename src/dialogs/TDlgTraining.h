@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "TDialogBase.h"
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -29,7 +29,7 @@ class TRaceDriverA;
 // the focus back on the field: a run time above MaxTrainingMinutes (its
 // milliseconds would not fit the race timer) or below 0, a pause below 0 or
 // above MaxTrainingPauseSeconds. A refused entry changes nothing.
-class TDlgTraining : public QDialog {
+class TDlgTraining : public TDialogBase {
     Q_OBJECT
 
 public:
@@ -51,7 +51,6 @@ public:
         m_resetRaceDisplay = std::move(reset);
     }
     // The main window's track power toggle, run by F4.
-    void SetPowerToggle(std::function<void()> toggle) { m_powerToggle = std::move(toggle); }
 
     // Valid after the dialog closed with OK.
     int32_t TrainingMinutes() const { return m_trainingMinutes; }
@@ -61,7 +60,6 @@ public:
     void FormShow();
     void ClearEditClick();
     void OKBtnClick();
-    void ActionF4Execute();
 
     // The controls.
     QLabel* Typ;
@@ -79,21 +77,18 @@ public:
     QToolButton* ClearEdit;
     QPushButton* OKBtn;
     QPushButton* CancelBtn;
-    QAction* ActionF4;
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
-    void retranslateUi();
+    void RetranslateUi() override;
     int lanesInUse() const;
     void refuse(TMAEditEx* field, const QString& message);
 
     std::array<TRaceDriverA*, LaneCount> m_lanes{};
     std::function<int()> m_activeTracks;
     std::function<void(bool)> m_resetRaceDisplay;
-    std::function<void()> m_powerToggle;
     int32_t m_trainingMinutes = 0;
     int32_t m_trainingPauseSeconds = 0;
 };

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-// The race state of the main window: flags that carry requests between the
-// nested loops of a training run or heat (the run's loop, prompts, roll-outs,
-// the one-second tick) and the decisions the race keys make from them.
-// Plain data and rules, no window: the main window carries it out.
+// The race state of a run: flags that carry requests between the nested
+// waits of a training run or heat (the run's loop, prompts, roll-outs, the
+// one-second tick) and the decisions the race keys make from them. Plain
+// data and rules; the run sequence (TRunSequence) owns it and acts on it.
 class RaceState {
 public:
     bool RaceRunning = false;    // a training run's or heat's loop is turning
@@ -18,7 +18,6 @@ public:
     bool AbortRequested = false;
     int LastKey = 0; // Qt key code of the last key pressed in the main window
     bool StandingsDirty = false;
-    int LastMinuteShown = -1; // minute of the day last written to the status bar
 
     enum class KeyAction {
         None,

@@ -1,6 +1,6 @@
 #include "MessageBoxes.h"
 
-#include "DbError.h"
+#include "DisplayedError.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -59,8 +59,8 @@ QString ErrorTypeName(const std::exception& error) {
 }
 
 void ReportError(const std::exception& error) {
-    if (const auto* db = dynamic_cast<const DbError*>(&error)) {
-        ShowNotice(db->message());
+    if (const auto* shown = dynamic_cast<const DisplayedError*>(&error)) {
+        ShowNotice(shown->message());
         return;
     }
     ShowNotice(ErrorTypeName(error) + QLatin1Char(' ') + QString::fromLocal8Bit(error.what()));

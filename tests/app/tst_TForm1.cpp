@@ -2,6 +2,7 @@
 #include "MessageBoxes.h"
 #include "TDlgSetup.h"
 #include "TForm1.h"
+#include "TRunSequence.h"
 #include "THresTimer.h"
 #include "TInterfaceLink.h"
 #include "TLangDlg.h"
@@ -67,7 +68,7 @@ public:
 private:
     void fire() {
         const QString shown = m_form.Info->text();
-        if (m_form.RolloutSeconds == 0 || shown == m_lastShown)
+        if (m_form.Run->RolloutSeconds == 0 || shown == m_lastShown)
             return;
         m_lastShown = shown;
         infos << shown;
@@ -345,7 +346,7 @@ void tst_TForm1::pauseRolloutAndResume() {
     }
     f.SetMenusEnabled(false);
     f.RaceTime->Start();
-    f.RaceRunning = true;
+    f.Run->RaceRunning = true;
     f.Track[0]->AddLap(100); // arms the lane
     f.Track[0]->AddLap(4000);
     m_clock.advanceMs(5000);
@@ -362,7 +363,7 @@ void tst_TForm1::pauseRolloutAndResume() {
     QCOMPARE(driver.infos, (QStringList{"Ausrollphase ... 3 sec.", "Ausrollphase ... 2 sec.",
                                         "Ausrollphase ... 1 sec."}));
     QCOMPARE(f.Info->text(), QStringLiteral("Pause (P = Weiter)"));
-    QCOMPARE(f.PauseCountdown, 4);
+    QCOMPARE(f.Run->PauseCountdown, 4);
     QVERIFY(f.Timer->Paused());
     QVERIFY(f.Power->isEnabled());
     QVERIFY(!f.Fahrstroman1->isChecked());
@@ -374,7 +375,7 @@ void tst_TForm1::pauseRolloutAndResume() {
     // The pause settles at 1; a pass then is ignored.
     for (int i = 0; i < 4; ++i)
         f.Timer1Timer();
-    QCOMPARE(f.PauseCountdown, 1);
+    QCOMPARE(f.Run->PauseCountdown, 1);
     f.Link->DispatchStatus(0xFE, m_clock.now());
     QCOMPARE(f.Track[0]->Laps(), 2);
     // While paused, F4 switches track power by hand.
@@ -386,7 +387,7 @@ void tst_TForm1::pauseRolloutAndResume() {
     // P again: the clock goes on from where it stopped, power on, and the
     // next lap is untimed.
     QTest::keyClick(&f, Qt::Key_P);
-    QCOMPARE(f.PauseCountdown, 0);
+    QCOMPARE(f.Run->PauseCountdown, 0);
     QVERIFY(f.Info->text().isEmpty());
     QVERIFY(!f.Power->isEnabled());
     QVERIFY(f.Fahrstroman1->isChecked());
@@ -404,7 +405,7 @@ void tst_TForm1::pauseRolloutAndResume() {
     // The line falls silent: the race pauses itself as by P.
     TickDriver driver2(f, m_clock, 3);
     emit f.Link->AutoPause();
-    QTRY_COMPARE(f.PauseCountdown, 4);
+    QTRY_COMPARE(f.Run->PauseCountdown, 4);
     QCOMPARE(driver2.ticks, 3);
     QVERIFY(f.Timer->Paused());
 }
@@ -413,9 +414,9 @@ void tst_TForm1::escapeAndThePrompt() {
     TForm1& f = *makeForm();
     f.show();
     f.SetMenusEnabled(false);
-    f.TrainingActive = true;
+    f.Run->TrainingActive = true;
     f.RaceTime->Start();
-    f.RaceRunning = true;
+    f.Run->RaceRunning = true;
 
     // ESC, then P (ignored while asking) and a second prompt (default at
     // once), then N: the race goes on.
@@ -424,9 +425,9 @@ void tst_TForm1::escapeAndThePrompt() {
     int pauseAfterP = -1;
     QTimer::singleShot(0, [&] {
         asked = f.Info->text();
-        second = f.AskInline(QStringLiteral("Noch eine?"), true);
+        second = f.Run->AskInline(QStringLiteral("Noch eine?"), true);
         QTest::keyClick(&f, Qt::Key_P);
-        pauseAfterP = f.PauseCountdown;
+        pauseAfterP = f.Run->PauseCountdown;
         QTest::keyClick(&f, Qt::Key_N);
     });
     QTest::keyClick(&f, Qt::Key_Escape);
@@ -435,33 +436,33 @@ void tst_TForm1::escapeAndThePrompt() {
     QCOMPARE(pauseAfterP, 0);
     QVERIFY(f.Timer->Running());
     QVERIFY(f.Info->text().isEmpty());
-    QVERIFY(!f.AbortRequested && !f.CancelRequested && !f.PromptActive);
+    QVERIFY(!f.Run->AbortRequested && !f.Run->CancelRequested && !f.Run->PromptActive);
     QVERIFY(!f.Race1->menuAction()->isEnabled());
 
     // ESC while paused: nothing at all.
-    f.PauseCountdown = 2;
+    f.Run->PauseCountdown = 2;
     QTest::keyClick(&f, Qt::Key_Escape);
-    QVERIFY(f.Info->text().isEmpty() && !f.PromptActive);
-    f.PauseCountdown = 0;
+    QVERIFY(f.Info->text().isEmpty() && !f.Run->PromptActive);
+    f.Run->PauseCountdown = 0;
 
     // ESC, then Y: the clock stops and the window is idle again.
     QTimer::singleShot(0, [&] { QTest::keyClick(&f, Qt::Key_Y); });
     QTest::keyClick(&f, Qt::Key_Escape);
     QVERIFY(!f.Timer->Running());
-    QVERIFY(f.AbortRequested && f.CancelRequested);
+    QVERIFY(f.Run->AbortRequested && f.Run->CancelRequested);
     QVERIFY(f.Race1->menuAction()->isEnabled() && f.Hilfe1->menuAction()->isEnabled());
     QCOMPARE(f.RaceInfo->text(), QStringLiteral("Leerlauf"));
-    QCOMPARE(f.HilfePanel->text(), TForm1::SelectModeText());
+    QCOMPARE(f.HilfePanel->text(), TRunSequence::SelectModeText());
 
     // Between two training runs ESC asks too; J cancels the training.
-    f.CancelRequested = false;
+    f.Run->CancelRequested = false;
     QTimer::singleShot(0, [&] { QTest::keyClick(&f, Qt::Key_J); });
     QTest::keyClick(&f, Qt::Key_Escape);
-    QVERIFY(f.CancelRequested);
+    QVERIFY(f.Run->CancelRequested);
 
     // A prompt ended from outside keeps its default and clears the line.
-    QTimer::singleShot(0, [&] { f.CancelInline(); });
-    QVERIFY(f.AskInline(QStringLiteral("Weiter?"), true));
+    QTimer::singleShot(0, [&] { f.Run->CancelInline(); });
+    QVERIFY(f.Run->AskInline(QStringLiteral("Weiter?"), true));
     QVERIFY(f.Info->text().isEmpty());
 }
 
@@ -481,7 +482,7 @@ void tst_TForm1::standingsMarkersAndLapLog() {
     // the change of leader announced.
     f.Track[2]->AddLap(100);
     f.Track[2]->AddLap(5000);
-    f.ProcessNewLaps();
+    f.Run->ProcessNewLaps();
     QCOMPARE(f.Live.LapLog,
              QStringList{"Track 3 [CCC         ]:    1.Lap   5.000 sec =   7.20 km/h"});
     QCOMPARE(f.Platz->topLevelItemCount(), 1);
@@ -493,13 +494,13 @@ void tst_TForm1::standingsMarkersAndLapLog() {
     QVERIFY(f.ViewFirst->geometry().bottom() < f.TrackPanel[2]->y());
     QVERIFY(f.ViewBest->y() > f.TrackPanel[2]->geometry().bottom());
     QCOMPARE(m_played, QStringList{"Blip.wav"});
-    QVERIFY(!f.Track[2]->NewLap && !f.StandingsDirty);
+    QVERIFY(!f.Track[2]->NewLap && !f.Run->StandingsDirty);
 
     // Lane 1 overtakes with two laps; lane 3 drops a lap behind.
     f.Track[0]->AddLap(100);
     f.Track[0]->AddLap(3000);
     f.Track[0]->AddLap(5500);
-    f.ProcessNewLaps();
+    f.Run->ProcessNewLaps();
     QCOMPARE(rowTexts(f.Platz->topLevelItem(0)), (QStringList{"1", "AAA", "2", "00:00:05.500"}));
     QCOMPARE(rowTexts(f.Platz->topLevelItem(1)), (QStringList{"2", "CCC", "1", "-1 Laps"}));
     QCOMPARE(f.ViewFirst->x(), f.TrackPanel[0]->x() + offset);
@@ -507,22 +508,22 @@ void tst_TForm1::standingsMarkersAndLapLog() {
     QCOMPARE(m_played.size(), 2);
 
     // In training the leader marker stays hidden and silent.
-    f.ResetRaceDisplay(true);
+    f.Run->ResetRaceDisplay(true);
     QCOMPARE(f.Platz->topLevelItemCount(), 0);
     QVERIFY(!f.ViewFirst->isVisible() && !f.ViewBest->isVisible());
     f.Live.ClearMarkers();
-    f.TrainingActive = true;
+    f.Run->TrainingActive = true;
     m_played.clear();
     f.Track[1]->AddLap(100);
     f.Track[1]->AddLap(7000); // the reset brought back the minimum lap time of 6 s
-    f.ProcessNewLaps();
+    f.Run->ProcessNewLaps();
     QVERIFY(!f.ViewFirst->isVisible());
     QVERIFY(f.ViewBest->isVisible());
     QCOMPARE(f.ViewBest->x(), f.TrackPanel[1]->x() + offset);
     QVERIFY(m_played.isEmpty());
 
     // Result rows take the lanes' names with zero laps.
-    f.InitHeatResult();
+    f.Run->InitHeatResult();
     QCOMPARE(f.Live.HeatResult[1].ShortName, QStringLiteral("BBB"));
     QVERIFY(f.Live.HeatResult[1].Active);
     QVERIFY(!f.Live.HeatResult[4].Active);

@@ -2,6 +2,7 @@
 
 #include "LaneLayout.h"
 #include "MainAmpelHost.h"
+#include "MainRunHost.h"
 #include "MessageBoxes.h"
 #include "StartDatabase.h"
 #include "TDatabase.h"
@@ -16,6 +17,7 @@
 #include "TLangDlg.h"
 #include "TRaceDriverPanel.h"
 #include "TRaceTime.h"
+#include "TRunSequence.h"
 #include "TSerialCommunication.h"
 #include "TShape.h"
 #include "TZeitenDlg.h"
@@ -154,35 +156,17 @@ TForm1::TForm1(QWidget* parent, std::unique_ptr<TSoundPlayer::Output> soundOutpu
     ViewFirst->hide();
     ViewBest->hide();
 
-    // The link reaches the lanes and the race state through these.
-    // A pass wakes the running loop so that its lap shows at once.
-    Link->SetPassHandler([this](int lane, int32_t ticks) {
-        Track[size_t(lane)]->AddLap(ticks);
-        WakeWaits();
-    });
-    Link->SetRaceView([this] {
-        TLinkRaceView v;
-        v.RaceRunning = RaceRunning;
-        v.PauseCountdown = PauseCountdown;
-        v.RolloutSeconds = RolloutSeconds;
-        v.RolloutTicks = RolloutTicks;
-        return v;
-    });
+    // The run sequence takes the link's passes to the lanes and tells the
+    // link the race state; it shows what it does through RunHost.
+    RunHost = std::make_unique<MainRunHost>(*this);
+    Run = new TRunSequence(*RunHost, *Timer, *Link, Track, Live, Settings, this);
+    Run->LanesInUse = LanesInUse;
     connect(Link, &TInterfaceLink::InterfaceInfoChanged, this, &TForm1::ShowInterfaceInfo);
     connect(Link, &TInterfaceLink::PowerDisplayChanged, this, &TForm1::ShowPower);
     connect(Link, &TInterfaceLink::SimulationChanged, this, [this](bool on) {
         Simulation->setChecked(on);
         InterfaceCfg->setEnabled(!on);
     });
-    // Queued: the pause waits for ticks of Timer1, which cannot fire again
-    // while its own handler is still running.
-    connect(
-        Link, &TInterfaceLink::AutoPause, this,
-        [this] {
-            if (WantsAutoPause())
-                FormKeyDown(Qt::Key_P, QGuiApplication::keyboardModifiers());
-        },
-        Qt::QueuedConnection);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
@@ -202,7 +186,8 @@ void TForm1::CreateDialogs() {
     DlgTraining = new TDlgTraining(this);
     DlgTraining->SetLanes(Track);
     DlgTraining->SetActiveTracksSource([this] { return int(Settings.ActiveTracks); });
-    DlgTraining->SetResetRaceDisplay([this](bool clearTotals) { ResetRaceDisplay(clearTotals); });
+    DlgTraining->SetResetRaceDisplay(
+        [this](bool clearTotals) { Run->ResetRaceDisplay(clearTotals); });
     DlgTraining->SetPowerToggle([this] { Fahrstroman1Click(); });
     DlgSetup = new TDlgSetup(this);
     DlgSetup->SetSettings(&Settings);
@@ -496,7 +481,7 @@ void TForm1::RetranslateUi() {
         StatusPanel[2]->setText(tr("Turnier"));
         StatusPanel[3]->setText(tr("Rennen"));
         StatusPanel[4]->setText(QStringLiteral("Timeout"));
-        HilfePanel->setText(SelectModeText());
+        HilfePanel->setText(TRunSequence::SelectModeText());
         return;
     }
     // Texts that depend on the state: only those in their idle form follow
@@ -507,11 +492,11 @@ void TForm1::RetranslateUi() {
     if (ActiveTabID == 0)
         StatusPanel[3]->setText(tr("Kein aktives Rennen ausgewählt"));
     if (m_idle) {
-        HilfePanel->setText(SelectModeText());
-        if (!TrainingActive)
-            RaceInfo->setText(IdleText());
+        HilfePanel->setText(TRunSequence::SelectModeText());
+        if (!Run->TrainingActive)
+            RaceInfo->setText(TRunSequence::IdleText());
     } else {
-        HilfePanel->setText(KeysTrainingText());
+        HilfePanel->setText(TRunSequence::KeysTrainingText());
     }
     for (int i = 0; i < LaneCount; ++i)
         Track[size_t(i)]->SetTrackName(TrackNameText(i));
@@ -519,18 +504,6 @@ void TForm1::RetranslateUi() {
 
 QString TForm1::TrackNameText(int lane) {
     return tr("Bahn %1").arg(lane + 1);
-}
-
-QString TForm1::IdleText() {
-    return tr("Leerlauf");
-}
-
-QString TForm1::SelectModeText() {
-    return tr("Wählen Sie im Menü 'Rennen' den gewünschten Rennmodus");
-}
-
-QString TForm1::KeysTrainingText() {
-    return tr("ESC = Abbruch          P = Pause");
 }
 
 QString TForm1::TimeoutText() const {
@@ -579,7 +552,7 @@ void TForm1::FormShow() {
         TrackPanel[size_t(i)]->setVisible(i < LanesInUse);
     }
     Info->clear();
-    RaceInfo->setText(IdleText());
+    RaceInfo->setText(TRunSequence::IdleText());
     try {
         Link->ComPort = Settings.ComPort;
         Link->StartLink();
@@ -591,7 +564,7 @@ void TForm1::FormShow() {
     StatusPanel[2]->setText(tr("Kein aktives Turnier ausgewählt"));
     StatusPanel[3]->setText(tr("Kein aktives Rennen ausgewählt"));
     StatusPanel[4]->setText(TimeoutText());
-    ResetRaceDisplay(true);
+    Run->ResetRaceDisplay(true);
     ElasticForm1->Rescale();
     PlayEvent(TSoundPlayer::Cue::Intro);
 }
@@ -794,6 +767,7 @@ void TForm1::Einstellungen1Click() {
 void TForm1::ApplySettingsDialog() {
     if (Settings.ActiveTracks != LanesInUse) {
         LanesInUse = Settings.ActiveTracks;
+        Run->LanesInUse = LanesInUse;
         Link->ActiveTracks = LanesInUse;
         ShowLaneCount();
     }
@@ -808,7 +782,7 @@ void TForm1::ApplySettingsDialog() {
 bool TForm1::FormCloseQuery() const {
     // Ending while a handler still waits in a loop would leave that loop
     // turning in a window that is gone.
-    return !Timer->Running() && !TrainingActive && m_wakeLoop == nullptr;
+    return Run->Idle();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

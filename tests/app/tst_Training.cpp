@@ -2,6 +2,7 @@
 #include "MessageBoxes.h"
 #include "TDlgTraining.h"
 #include "TForm1.h"
+#include "TRunSequence.h"
 #include "THresTimer.h"
 #include "TInterfaceLink.h"
 #include "TMAEditEx.h"
@@ -21,9 +22,12 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-// A whole training, driven the way the operator and the box drive it: the
-// dialog filled in with keys, passes as status bytes, the race keys, and the
-// one-second tick, while the race clock reads a manual counter.
+// A whole training in the window, driven the way the operator and the box
+// drive it: the dialog filled in with keys, passes as status bytes, the race
+// keys, and the one-second tick, while the race clock reads a manual counter.
+// What a training does without the window is tested on the run sequence
+// (tests/run); here what the window adds: the dialog, the menus, F4, the
+// markers under the lanes, the list, and that the window stays open.
 
 namespace {
 bool g_simulationAnswer = true;
@@ -96,11 +100,11 @@ private:
         stuckAt = m_steps.isEmpty() ? QStringLiteral("after the last step") : m_steps.front().name;
         m_steps.clear();
         m_form.DlgTraining->reject();
-        m_form.CancelRequested = true;
-        m_form.RolloutSeconds = 0;
-        m_form.PauseCountdown = 0;
+        m_form.Run->CancelRequested = true;
+        m_form.Run->RolloutSeconds = 0;
+        m_form.Run->PauseCountdown = 0;
         m_form.RaceTime->Stop();
-        m_form.CancelInline();
+        m_form.Run->CancelInline();
     }
 
     TForm1& m_form;
@@ -119,11 +123,6 @@ private slots:
     void cleanup();
 
     void limitReachedPausesAndRestarts();
-    void escapeInRunAndPause_data();
-    void escapeInRunAndPause();
-    void pauseKeyDuringRun();
-    void noLimitRunsUntilEscape();
-    void limitEndsAWaitingPrompt();
     void startRefused_data();
     void startRefused();
 
@@ -133,7 +132,7 @@ private:
     // names typed in, then Enter for OK.
     void fillDialog(const QString& minutes, const QString& pause, const QStringList& names);
     bool dialogShown() const { return m_form->DlgTraining->isVisible(); }
-    bool running() const { return m_form->Timer->Running() && m_form->RaceRunning; }
+    bool running() const { return m_form->Timer->Running() && m_form->Run->RaceRunning; }
     // Moves the manual clock on until the race timer reads `ms`.
     void at(int32_t ms);
     // A sensor pass on a lane, as the box reports it.
@@ -211,7 +210,7 @@ void tst_Training::fillDialog(const QString& minutes, const QString& pause,
 
 void tst_Training::at(int32_t ms) {
     m_clock.advanceMs(ms - m_form->Timer->GetTicks());
-    m_form->WakeWaits();
+    m_form->Run->WakeWaits();
 }
 
 void tst_Training::pass(int lane) {
@@ -305,7 +304,7 @@ void tst_Training::limitReachedPausesAndRestarts() {
     for (int left = 4; left >= 1; --left)
         s.when(
             QStringLiteral("pause %1").arg(left),
-            [&f, left] { return f.Info->text() == TForm1::TrainingPauseText(left); },
+            [&f, left] { return f.Info->text() == TRunSequence::TrainingPauseText(left); },
             [&] { tick(); });
     s.when(
         "run 2", [&] { return running(); },
@@ -334,7 +333,7 @@ void tst_Training::limitReachedPausesAndRestarts() {
     // The first run: named lanes, the texts of a limited training, menus
     // off, power on, the start sound.
     QCOMPARE(run1.raceInfo, QStringLiteral("Training 1 min."));
-    QCOMPARE(run1.help, TForm1::KeysTrainingText());
+    QCOMPARE(run1.help, TRunSequence::KeysTrainingText());
     QVERIFY(run1.menusOff);
     QVERIFY(run1.powerOn);
     QCOMPARE(run1.names, (QStringList{"ANN", "BOB", "CID", "DAN"}));
@@ -369,219 +368,17 @@ void tst_Training::limitReachedPausesAndRestarts() {
     QCOMPARE(played("Training.wav"), 2);
 
     // ESC and yes: back to idle.
-    QVERIFY(!f.TrainingActive && !f.RaceRunning && !f.Timer->Running());
-    QCOMPARE(f.PauseCountdown, 0);
+    QVERIFY(!f.Run->TrainingActive && !f.Run->RaceRunning && !f.Timer->Running());
+    QCOMPARE(f.Run->PauseCountdown, 0);
     QVERIFY(f.Info->text().isEmpty());
     QCOMPARE(f.RaceInfo->text(), QStringLiteral("Leerlauf"));
-    QCOMPARE(f.HilfePanel->text(), TForm1::SelectModeText());
+    QCOMPARE(f.HilfePanel->text(), TRunSequence::SelectModeText());
     QVERIFY(f.Race1->menuAction()->isEnabled() && f.Konfiguration1->menuAction()->isEnabled());
     QVERIFY(f.Power->isEnabled());
     QVERIFY(!f.Link->PowerOn());
     QCOMPARE(played("Blip.wav"), 0);
     // Now the window may close.
     QVERIFY(f.FormCloseQuery());
-}
-
-void tst_Training::escapeInRunAndPause_data() {
-    QTest::addColumn<bool>("inPause");
-    QTest::newRow("while the clock runs") << false;
-    QTest::newRow("in the restart pause") << true;
-}
-
-void tst_Training::escapeInRunAndPause() {
-    QFETCH(bool, inPause);
-    TForm1& f = makeForm();
-    Script s(f);
-    bool goesOn = false;
-    int32_t ticksAfterNo = 0;
-
-    s.when(
-        "dialog", [&] { return dialogShown(); },
-        [&] {
-            fillDialog("1", "5", {"ANN", "BOB"});
-        });
-    s.when(
-        "run", [&] { return running(); },
-        [&] {
-            at(20000);
-            if (inPause)
-                at(60000);
-        });
-    const QString calm = inPause ? QStringLiteral("Pause 5 sec.") : QString();
-    s.when(
-        "calm", [&] { return f.Info->text() == calm && (inPause || f.Timer->GetTicks() == 20000); },
-        [&] { QTest::keyClick(&f, Qt::Key_Escape); });
-    s.when(
-        "asked", [&] { return f.Info->text() == Prompt; }, [&] { QTest::keyClick(&f, Qt::Key_N); });
-    // No: the run or the pause goes on, and its line comes back.
-    s.when(
-        "answered no", [&] { return !f.PromptActive && f.Info->text() == calm; },
-        [&] {
-            goesOn = inPause ? f.TrainingActive && !f.Timer->Running() : f.Timer->Running();
-            if (inPause) {
-                tick();
-            } else {
-                at(25000);
-            }
-        });
-    s.when(
-        "went on",
-        [&] {
-            return inPause ? f.Info->text() == QStringLiteral("Pause 4 sec.")
-                           : f.RaceTime->SEC == 25;
-        },
-        [&] {
-            ticksAfterNo = f.Timer->GetTicks();
-            QTest::keyClick(&f, Qt::Key_Escape);
-        });
-    s.when(
-        "asked again", [&] { return f.Info->text() == Prompt; },
-        [&] { QTest::keyClick(&f, Qt::Key_J); });
-
-    f.Training1Click();
-    QVERIFY2(s.stuckAt.isEmpty(), qPrintable(s.stuckAt));
-    QVERIFY(goesOn);
-    // Yes ends the training at once: no pause after a run, no run after a
-    // pause.
-    QCOMPARE(played("Training.wav"), 1);
-    QStringList expected{Prompt, Prompt};
-    if (inPause)
-        expected = QStringList{"Pause 5 sec.", Prompt, "Pause 5 sec.", "Pause 4 sec.", Prompt};
-    else
-        QCOMPARE(ticksAfterNo, 25000);
-    QCOMPARE(s.infos, expected);
-    QVERIFY(!f.TrainingActive && !f.Timer->Running() && f.CancelRequested);
-    QCOMPARE(f.RaceInfo->text(), QStringLiteral("Leerlauf"));
-    QVERIFY(f.Race1->menuAction()->isEnabled());
-    QVERIFY(f.Info->text().isEmpty());
-}
-
-void tst_Training::pauseKeyDuringRun() {
-    TForm1& f = makeForm();
-    Script s(f);
-    bool pausedOff = false, resumedOn = false;
-    int32_t frozen = -1;
-    int64_t startCount = 0;
-
-    s.when(
-        "dialog", [&] { return dialogShown(); }, [&] { fillDialog("1", "0", {"ANN"}); });
-    s.when(
-        "run", [&] { return running(); },
-        [&] {
-            startCount = m_clock.now() - f.Timer->GetTicks() * 1000;
-            at(500);
-            pass(0);
-            at(7000);
-            pass(0);
-        });
-    s.when(
-        "first lap", [&] { return f.Track[0]->Laps() == 1 && f.Live.LapLog.size() == 1; },
-        [&] {
-            at(10000);
-            QTest::keyClick(&f, Qt::Key_P);
-        });
-    for (int left = 3; left >= 1; --left)
-        s.when(
-            QStringLiteral("roll-out %1").arg(left),
-            [&f, left] {
-                return f.Info->text() == QStringLiteral("Ausrollphase ... %1 sec.").arg(left);
-            },
-            [&] { tick(); });
-    s.when(
-        "paused", [&] { return f.Info->text() == QStringLiteral("Pause (P = Weiter)"); },
-        [&] {
-            pausedOff = !f.Link->PowerOn() && f.Timer->Paused() && f.Power->isEnabled();
-            for (int i = 0; i < 4; ++i)
-                tick();
-            frozen = f.Timer->GetTicks();
-            QTest::keyClick(&f, Qt::Key_P);
-        });
-    s.when(
-        "resumed", [&] { return !f.Timer->Paused() && f.Info->text().isEmpty(); },
-        [&] {
-            resumedOn = f.Link->PowerOn() && !f.Power->isEnabled();
-            at(15000);
-            pass(0);
-        });
-    // The lap across the pause counts, untimed; the run's limit does not
-    // count the paused seconds.
-    s.when(
-        "untimed lap", [&] { return f.Live.LapLog.size() == 2; }, [&] { at(60000); });
-
-    f.Training1Click();
-    QVERIFY2(s.stuckAt.isEmpty(), qPrintable(s.stuckAt));
-    QVERIFY(pausedOff);
-    QCOMPARE(frozen, 10000);
-    QVERIFY(resumedOn);
-    QCOMPARE(f.Track[0]->Laps(), 2);
-    QCOMPARE(f.Track[0]->TicksBest(), 7000);
-    QCOMPARE(laneLabel(f, 0, "LastLap"), QStringLiteral("0:00.000"));
-    QVERIFY(f.Live.LapLog.last().contains(QStringLiteral("   2.Lap   7.000 sec")));
-    // 7 s of roll-out and pause passed on the counter, not on the clock.
-    QCOMPARE((m_clock.now() - startCount) / 1000, qint64(60000 + 7000));
-    // Without a restart pause the training ends after this one run.
-    QCOMPARE(played("Training.wav"), 1);
-    QVERIFY(!f.TrainingActive);
-    QCOMPARE(s.infos, (QStringList{"Ausrollphase ... 3 sec.", "Ausrollphase ... 2 sec.",
-                                   "Ausrollphase ... 1 sec.", "Pause (P = Weiter)"}));
-    QCOMPARE(f.RaceInfo->text(), QStringLiteral("Leerlauf"));
-}
-
-void tst_Training::noLimitRunsUntilEscape() {
-    TForm1& f = makeForm();
-    Script s(f);
-    QString raceInfo;
-    bool stillRunning = false;
-
-    s.when(
-        "dialog", [&] { return dialogShown(); }, [&] { fillDialog("0", "5", {"ANN"}); });
-    s.when(
-        "run", [&] { return running(); },
-        [&] {
-            raceInfo = f.RaceInfo->text();
-            at(3 * 3600 * 1000 + 1000);
-        });
-    s.when(
-        "three hours", [&] { return f.RaceTime->STD == 3; },
-        [&] {
-            stillRunning = f.Timer->Running();
-            QTest::keyClick(&f, Qt::Key_Escape);
-        });
-    s.when(
-        "asked", [&] { return f.Info->text() == Prompt; }, [&] { QTest::keyClick(&f, Qt::Key_J); });
-
-    f.Training1Click();
-    QVERIFY2(s.stuckAt.isEmpty(), qPrintable(s.stuckAt));
-    QCOMPARE(raceInfo, QStringLiteral("Training"));
-    QVERIFY(stillRunning);
-    // Ended without a restart pause.
-    QCOMPARE(s.infos, QStringList{Prompt});
-    QCOMPARE(played("Training.wav"), 1);
-    QVERIFY(!f.TrainingActive);
-}
-
-void tst_Training::limitEndsAWaitingPrompt() {
-    // The operator pressed ESC just before the limit and did not answer:
-    // the run still ends at its limit, and the prompt goes with it.
-    TForm1& f = makeForm();
-    Script s(f);
-    s.when(
-        "dialog", [&] { return dialogShown(); }, [&] { fillDialog("1", "0", {"ANN"}); });
-    s.when(
-        "run", [&] { return running(); }, [&] { at(59990); });
-    s.when(
-        "just before", [&] { return f.RaceTime->SEC == 59; },
-        [&] { QTest::keyClick(&f, Qt::Key_Escape); });
-    s.when(
-        "asked", [&] { return f.Info->text() == Prompt; }, [&] { m_clock.advanceMs(10); });
-
-    f.Training1Click();
-    QVERIFY2(s.stuckAt.isEmpty(), qPrintable(s.stuckAt));
-    QVERIFY(!f.TrainingActive);
-    QVERIFY(!f.CancelRequested); // ended by the limit, not by the operator
-    QVERIFY(!f.PromptActive);
-    QCOMPARE(f.RaceTime->MIN, 1);
-    QCOMPARE(f.RaceTime->SEC, 0);
 }
 
 void tst_Training::startRefused_data() {
@@ -631,9 +428,9 @@ void tst_Training::startRefused() {
     QCOMPARE(g_questions, boxSilent ? 1 : 0);
     QCOMPARE(simulated, trains);
     QCOMPARE(played("Training.wav"), trains ? 1 : 0);
-    QVERIFY(!f.TrainingActive && !f.Timer->Running());
+    QVERIFY(!f.Run->TrainingActive && !f.Timer->Running());
     QCOMPARE(f.RaceInfo->text(), QStringLiteral("Leerlauf"));
-    QCOMPARE(f.HilfePanel->text(), TForm1::SelectModeText());
+    QCOMPARE(f.HilfePanel->text(), TRunSequence::SelectModeText());
     QVERIFY(f.Race1->menuAction()->isEnabled());
 }
 

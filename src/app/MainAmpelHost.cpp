@@ -4,6 +4,7 @@
 #include "TFehlstDlg.h"
 #include "TForm1.h"
 #include "TInterfaceLink.h"
+#include "TRunSequence.h"
 #include "TShape.h"
 #include "TSoundPlayer.h"
 
@@ -65,7 +66,7 @@ void MainAmpelHost::SetPowerButtonEnabled(bool enabled) {
 }
 
 void MainAmpelHost::ResetRaceDisplay(bool clearTotals) {
-    m_form.ResetRaceDisplay(clearTotals);
+    m_form.Run->ResetRaceDisplay(clearTotals);
 }
 
 void MainAmpelHost::TogglePower() {

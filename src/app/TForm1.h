@@ -1,6 +1,5 @@
 #pragma once
 
-#include "RaceState.h"
 #include "Standings.h"
 #include "TRaceDriverA.h"
 #include "TSettings.h"
@@ -22,6 +21,9 @@ class QTimer;
 class QToolButton;
 class QTreeWidget;
 class MainAmpelHost;
+class MainRunHost;
+class TRunSequence;
+struct StandingsUpdate;
 class TDatabase;
 class TDlgSetup;
 class TDlgTraining;
@@ -39,11 +41,11 @@ struct TInterfaceInfo;
 // The main window: owns every long-lived object of the program (the serial
 // link, the race timer and clock, the eight lanes with their panels, the
 // settings, the database connection, the lap log and result rows, the sound
-// player and the race state) and shows the race display. The training and
-// heat loops run inside its menu handlers and build on the race state
-// operations below; everything runs on the GUI thread, and every wait is a
-// nested event loop.
-class TForm1 : public QMainWindow, public RaceState {
+// player and the run sequence with its race state) and shows the race
+// display. Its menu handlers start the runs of the run sequence, which asks
+// the window for what it shows through MainRunHost; everything runs on the
+// GUI thread.
+class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     // `soundOutput` replaces the loudspeaker (tests); without it the system's
@@ -66,6 +68,9 @@ public:
     std::array<TRaceDriverA*, LaneCount> Track{};          // lanes 0 to 7
     std::array<TRaceDriverPanel*, LaneCount> TrackPanel{}; // their panels
     Standings Live; // lap log, leader and best-lap lanes, result rows
+    // Training and heat runs with the race state (RaceRunning, PauseCountdown,
+    // ...), the race keys and the inline prompt.
+    TRunSequence* Run = nullptr;
 
     QString WorkingDirectory; // current directory at construction
     bool WaveDevicePresent = false;
@@ -85,10 +90,7 @@ public:
     int32_t HeatMinutes = 0;
     int32_t HeatSeconds = 0;
 
-    // Training: minutes per training run (0 = no limit) and the pause
-    // before the next run starts by itself (0 = no restart).
-    int32_t TrainingMinutes = 0;
-    int32_t TrainingPauseSeconds = 0;
+    int LastMinuteShown = -1; // minute of the day last written to the status bar
 
     // The wall clock of the status bar (tests put their own in).
     std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
@@ -150,6 +152,7 @@ public:
     TZeitenDlg* ZeitenDlg = nullptr; // lap-time window
     TInfoDlg* InfoDlg = nullptr;
     std::unique_ptr<MainAmpelHost> StartLights; // start-light bar and false-start dialog
+    std::unique_ptr<MainRunHost> RunHost;       // what the run sequence asks of the window
 
     // ---- Start-up, layout and end.
     void FormShow();
@@ -175,8 +178,7 @@ public:
     // The lap-time window with the lap log as it is now.
     void LetzteZeitenClick();
     void Info1Click();
-    // The whole training: the set-up dialog, the training runs with their
-    // restart pauses, back to idle. Returns when the training is over.
+    // The whole training (the run sequence's); returns when it is over.
     void Training1Click();
     // The language switch of the menu: 1 German, 2 English.
     void Deutsch1Click();
@@ -191,20 +193,11 @@ public:
     // The manual for the active language below the working directory.
     QUrl ManualUrl() const;
 
-    // ---- Race state and keys.
+    // ---- Keys, tick and what the run sequence shows.
     // The window's key handler: sees every key pressed in the main window
-    // before its controls (key codes are Qt::Key values).
+    // before its controls (key codes are Qt::Key values); the race keys go
+    // to the run sequence.
     void FormKeyDown(int key, Qt::KeyboardModifiers shift = Qt::NoModifier);
-    // A yes/no question in the info line, answered with J or Y and N; the
-    // race goes on while it waits. A second prompt returns its default.
-    bool AskInline(const QString& question, bool defaultAnswer);
-    // Ends a waiting prompt with its default answer.
-    void CancelInline();
-    void ResetRaceDisplay(bool clearTotals);
-    // Three seconds in which cars coasting over the line still count,
-    // stamped with the time the clock showed at its start.
-    void Rollout();
-    void ProcessNewLaps();
     // The one-second tick (Timer1 calls it; tests call it directly).
     void Timer1Timer();
     // Starts the tick's second afresh, so that a countdown beginning now
@@ -213,32 +206,19 @@ public:
     void SetMenusEnabled(bool on);
     // All ten start lights in one colour.
     void SetLightColour(const QColor& colour);
-
-    // ---- Live standings.
-    void LogLap(int lane);
-    void UpdateStandings();
-    void InitHeatResult();
+    // The position list and the leader and best-lap markers as the live
+    // standings decided them.
+    void ShowStandings(const StandingsUpdate& update);
+    // Clears the position list and hides both markers.
+    void ClearStandings();
 
     // ---- Texts of the active language.
     static QString TrackNameText(int lane); // "Bahn 3" for lane index 2
-    static QString IdleText();              // "Leerlauf"
-    static QString SelectModeText();
-    static QString KeysTrainingText();
-    static QString TrainingInfoText(int32_t minutes);  // "Training 10 min." / "Training"
-    static QString TrainingPauseText(int32_t seconds); // "Pause 5 sec."
     QString TimeoutText() const;
 
     // Makes `language` (1 German, 2 English) the active language of all
     // windows, with the menu check following it.
     void SetActiveLanguage(int language);
-
-    // Waits in a nested event loop while `keepWaiting` holds, running `turn`
-    // on every wake-up: a key, a tick, a cancelled prompt, or the poll that
-    // keeps the race clock and the lanes fresh.
-    void WaitWhile(const std::function<bool()>& keepWaiting,
-                   const std::function<void()>& turn = {});
-    // Wakes the innermost wait so that it looks at its condition again.
-    void WakeWaits();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -255,18 +235,10 @@ private:
     void ShowInterfaceInfo(const TInterfaceInfo& info);
     void ShowPower(bool on);
     void ShowLaneCount();
-    std::vector<LaneStanding> LaneStandings(int count) const;
     void PlayEvent(TSoundPlayer::Cue cue);
     void CreateDialogs();
-    // One training run's timed loop; true when it ended at the time limit
-    // (`limitMs` 0: none).
-    bool RunTrainingClock(int32_t limitMs);
-    // The pause before the next training run; false when the operator
-    // ended the training in it.
-    bool TrainingRestartPause();
 
     std::array<std::unique_ptr<TRaceDriverA>, LaneCount> m_lanes;
-    class QEventLoop* m_wakeLoop = nullptr;
     bool m_destroyed = false;
     bool m_idle = true; // the help line shows the idle text
 };

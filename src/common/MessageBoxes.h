@@ -11,8 +11,8 @@ class QWidget;
 void ShowNotice(const QString& text, const QString& caption = QString());
 bool AskYesNo(const QString& text, const QString& caption = QString());
 
-// Shows a caught error: a database error with its message alone, anything
-// else as "<type name> <message>".
+// Shows a caught error: a DisplayedError (a database error) with its message
+// alone, anything else as "<type name> <message>".
 void ReportError(const std::exception& error);
 // For code that catches with `catch (...)`: reports the current exception.
 void ReportCurrentError();

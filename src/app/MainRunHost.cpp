@@ -1,0 +1,95 @@
+#include "MainRunHost.h"
+
+#include "TDlgTraining.h"
+#include "TForm1.h"
+#include "TRaceTime.h"
+#include "TSoundPlayer.h"
+
+#include <QLabel>
+#include <QToolButton>
+
+void MainRunHost::SetInfoText(const QString& text) {
+    m_form.Info->setText(text);
+}
+
+void MainRunHost::SetRaceInfoText(const QString& text) {
+    m_form.RaceInfo->setText(text);
+}
+
+void MainRunHost::SetHelpText(const QString& text) {
+    m_form.HilfePanel->setText(text);
+}
+
+void MainRunHost::SetMenusEnabled(bool on) {
+    m_form.SetMenusEnabled(on);
+}
+
+void MainRunHost::SetPowerButtonEnabled(bool enabled) {
+    m_form.Power->setEnabled(enabled);
+}
+
+void MainRunHost::ClockStart() {
+    m_form.RaceTime->Start();
+}
+
+void MainRunHost::ClockStop() {
+    m_form.RaceTime->Stop();
+}
+
+void MainRunHost::ClockPause() {
+    m_form.RaceTime->Pause();
+}
+
+void MainRunHost::ClockContinue() {
+    m_form.RaceTime->Continue();
+}
+
+void MainRunHost::ClockRefresh() {
+    m_form.RaceTime->Set();
+}
+
+void MainRunHost::ClockShow(int32_t hours, int32_t minutes, int32_t seconds,
+                            int32_t milliseconds) {
+    m_form.RaceTime->SetTime(hours, minutes, seconds, milliseconds);
+}
+
+void MainRunHost::ClockReset() {
+    m_form.RaceTime->Reset();
+}
+
+int32_t MainRunHost::ClockShownMs() const {
+    const TRaceTime& t = *m_form.RaceTime;
+    return t.STD * 3600000 + t.MIN * 60000 + t.SEC * 1000 + t.HND * 10;
+}
+
+void MainRunHost::ClearStandings() {
+    m_form.ClearStandings();
+}
+
+void MainRunHost::ShowStandings(const StandingsUpdate& update) {
+    m_form.ShowStandings(update);
+}
+
+void MainRunHost::PlayCue(Cue cue) {
+    switch (cue) {
+    case Cue::Training:
+        m_form.MediaPlayer1->PlayCue(TSoundPlayer::Cue::Training);
+        break;
+    case Cue::LeaderChange:
+        // The standings have checked its switch already.
+        m_form.MediaPlayer1->PlaySound(TSoundPlayer::CueFile(TSoundPlayer::Cue::LeaderChange));
+        break;
+    }
+}
+
+void MainRunHost::RestartTick() {
+    m_form.RestartTick();
+}
+
+bool MainRunHost::ShowTrainingDialog(int32_t& minutes, int32_t& pauseSeconds) {
+    if (m_form.DlgTraining->exec() != QDialog::Accepted)
+        return false;
+    minutes = m_form.DlgTraining->TrainingMinutes();
+    pauseSeconds = m_form.DlgTraining->TrainingPauseSeconds();
+    return true;
+}

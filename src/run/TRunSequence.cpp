@@ -1,0 +1,419 @@
+#include "TRunSequence.h"
+
+#include "Standings.h"
+#include "THresTimer.h"
+#include "TInterfaceLink.h"
+#include "TRaceDriverA.h"
+#include "TSettings.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+namespace {
+// How often a waiting loop looks at the race clock and the lanes.
+constexpr int PollMs = 10;
+} // namespace
+
+TRunSequence::TRunSequence(TRunHost& host, THresTimer& timer, TInterfaceLink& link,
+                           const Lanes& lanes, Standings& live, const TSettings& settings,
+                           QObject* parent)
+    : QObject(parent), m_host(host), m_timer(timer), m_link(link), m_lanes(lanes), m_live(live),
+      m_settings(settings) {
+    // The link reaches the lanes and the race state through these.
+    // A pass wakes the running loop so that its lap shows at once.
+    m_link.SetPassHandler([this](int lane, int32_t ticks) {
+        m_lanes[size_t(lane)]->AddLap(ticks);
+        WakeWaits();
+    });
+    m_link.SetRaceView([this] {
+        TLinkRaceView v;
+        v.RaceRunning = RaceRunning;
+        v.PauseCountdown = PauseCountdown;
+        v.RolloutSeconds = RolloutSeconds;
+        v.RolloutTicks = RolloutTicks;
+        return v;
+    });
+    // Queued: the pause waits for ticks of the one-second tick, which cannot
+    // fire again while its own handler is still running.
+    connect(
+        &m_link, &TInterfaceLink::AutoPause, this,
+        [this] {
+            if (WantsAutoPause())
+                KeyDown(Qt::Key_P);
+        },
+        Qt::QueuedConnection);
+}
+
+TRunSequence::~TRunSequence() {
+    m_link.SetPassHandler({});
+    m_link.SetRaceView({});
+}
+
+bool TRunSequence::Idle() const {
+    return !m_timer.Running() && !TrainingActive && m_wakeLoop == nullptr;
+}
+
+// ------------------------------------------------------------------ texts
+
+QString TRunSequence::IdleText() {
+    return tr("Leerlauf");
+}
+
+QString TRunSequence::SelectModeText() {
+    return tr("Wählen Sie im Menü 'Rennen' den gewünschten Rennmodus");
+}
+
+QString TRunSequence::KeysTrainingText() {
+    return tr("ESC = Abbruch          P = Pause");
+}
+
+QString TRunSequence::TrainingInfoText(int32_t minutes) {
+    if (minutes == 0)
+        return tr("Training");
+    return tr("Training %1 min.").arg(minutes);
+}
+
+QString TRunSequence::TrainingPauseText(int32_t seconds) {
+    return tr("Pause %1 sec.").arg(seconds);
+}
+
+QString TRunSequence::PauseText() {
+    return tr("Pause (P = Weiter)");
+}
+
+QString TRunSequence::AbortQuestionText() {
+    return tr("Wirklich abbrechen?");
+}
+
+QString TRunSequence::PromptText(const QString& question) {
+    return question + QLatin1Char(' ') + tr("(J/N)");
+}
+
+// --------------------------------------------------------------- training
+
+// Training: free running on the lanes named in the training dialog, timed by
+// the race clock, with an optional time limit per training run and an
+// optional pause after which the next run starts by itself. Nothing is
+// stored; the lap log and the position list of the last run stay on show.
+
+void TRunSequence::Training1Click() {
+    int32_t minutes = 0;
+    int32_t pauseSeconds = 0;
+    if (!m_host.ShowTrainingDialog(minutes, pauseSeconds))
+        return;
+    // The dialog has named the lanes, set their activity and reset the
+    // race display.
+    TrainingMinutes = minutes;
+    TrainingPauseSeconds = pauseSeconds;
+    if (!m_link.AskSimulationBeforeRace())
+        return;
+
+    // The dialog keeps the minutes within what the timer's reading can hold.
+    const int32_t limitMs = TrainingMinutes * 60000;
+    m_host.SetRaceInfoText(TrainingInfoText(TrainingMinutes));
+    m_host.SetHelpText(KeysTrainingText());
+    m_host.SetMenusEnabled(false);
+    TrainingActive = true;
+    CancelRequested = false;
+
+    for (;;) {
+        InitHeatResult();
+        ResetRaceDisplay(true); // hides both markers, clears laps and best laps
+        m_live.ClearMarkers();
+        m_host.PlayCue(TRunHost::Cue::Training);
+        m_live.LapLog.clear();
+
+        // Track power belongs to the clock while it runs, as in a heat and
+        // after a resumed pause; in the pauses it is the operator's again.
+        m_host.SetPowerButtonEnabled(false);
+        m_host.ClockStart();
+        m_link.RelaysOn(8);
+        RaceRunning = true;
+        const bool limitReached = RunTrainingClock(limitMs);
+        m_host.ClockStop();
+        if (limitReached) {
+            // The loop noticed the limit a moment after it passed; show the
+            // run as long as it was meant to be.
+            m_host.ClockShow(limitMs / 3600000, limitMs / 60000 % 60, limitMs / 1000 % 60, 0);
+        }
+        m_link.RelaysOff(8);
+        m_host.SetPowerButtonEnabled(true);
+        RaceRunning = false;
+        CancelInline();
+        if (StandingsDirty)
+            UpdateStandings();
+
+        if (CancelRequested || TrainingPauseSeconds == 0)
+            break;
+        if (!TrainingRestartPause())
+            break;
+    }
+
+    CancelInline();
+    TrainingActive = false;
+    PauseCountdown = 0; // idle: no countdown left over from a cancelled pause
+    m_host.ClockStop();
+    m_link.RelaysOff(8);
+    ShowInfo(QString());
+    m_host.SetPowerButtonEnabled(true);
+    ShowIdle();
+}
+
+void TRunSequence::ShowInfo(const QString& text) {
+    // Waits show their line on every turn: the host keeps a text that does
+    // not change as it is.
+    m_host.SetInfoText(text);
+}
+
+void TRunSequence::ShowIdle() {
+    m_host.SetMenusEnabled(true);
+    m_host.SetRaceInfoText(IdleText());
+    m_host.SetHelpText(SelectModeText());
+}
+
+bool TRunSequence::RunTrainingClock(int32_t limitMs) {
+    // Besides the regular refresh of the clock, a timer set for the time
+    // left wakes the loop when the limit is due, so the run ends on time.
+    // While a prompt waits at that moment, the prompt gives way: the run
+    // does not go on past its limit while nobody answers.
+    QTimer limitTimer;
+    limitTimer.setSingleShot(true);
+    limitTimer.setTimerType(Qt::PreciseTimer);
+    auto armLimit = [&] {
+        if (limitMs == 0 || !m_timer.Running() || m_timer.Paused()) {
+            limitTimer.stop();
+            return false;
+        }
+        const int32_t left = limitMs - m_timer.GetTicks();
+        if (left <= 0)
+            return true;
+        limitTimer.start(left);
+        return false;
+    };
+    connect(&limitTimer, &QTimer::timeout, this, [&] {
+        if (armLimit() && PromptActive)
+            CancelInline();
+        WakeWaits();
+    });
+
+    bool reached = false;
+    WaitWhile([&] {
+        if (!m_timer.Running())
+            return false;
+        m_host.ClockRefresh();
+        if (limitMs != 0 && m_timer.GetTicks() >= limitMs) {
+            reached = true;
+            return false;
+        }
+        ProcessNewLaps();
+        // A pause stops the limit's timer, the turn after it sets it again.
+        if (armLimit()) {
+            reached = true;
+            return false;
+        }
+        return m_timer.Running();
+    });
+    return reached;
+}
+
+bool TRunSequence::TrainingRestartPause() {
+    // The one-second tick counts the pause down to 1.
+    PauseCountdown = TrainingPauseSeconds + 1;
+    m_host.RestartTick();
+    WaitWhile([&] {
+        if (CancelRequested || PauseCountdown <= 1)
+            return false;
+        // A prompt takes the line for a while; the countdown comes back
+        // when it is answered.
+        if (!PromptActive)
+            ShowInfo(TrainingPauseText(PauseCountdown - 1));
+        return true;
+    });
+    ShowInfo(QString());
+    return !CancelRequested;
+}
+
+// ------------------------------------------------------------- race keys
+
+void TRunSequence::KeyDown(int key) {
+    const KeyAction action = RaceState::KeyDown(key, m_timer.Running());
+    WakeWaits();
+    switch (action) {
+    case KeyAction::None:
+        break;
+    case KeyAction::AskAbort:
+        if (AskInline(AbortQuestionText(), false)) {
+            m_host.ClockStop();
+            AbortRequested = true;
+            ShowInfo(QString());
+            ShowIdle();
+            if (TrainingActive)
+                CancelRequested = true;
+        }
+        break;
+    case KeyAction::AskCancelTraining:
+        if (AskInline(AbortQuestionText(), false))
+            CancelRequested = true;
+        break;
+    case KeyAction::Resume:
+        // Bytes that came before the key are judged as paused.
+        m_link.InterfaceReceiveData();
+        PauseCountdown = 0;
+        for (int i = 0; i < LanesInUse; ++i)
+            m_lanes[size_t(i)]->Resumed = true;
+        m_host.ClockContinue();
+        ShowInfo(QString());
+        m_host.SetPowerButtonEnabled(false);
+        m_link.RelaysOn(8);
+        break;
+    case KeyAction::Pause:
+        // Bytes that came before the key still count as racing.
+        m_link.InterfaceReceiveData();
+        m_link.RelaysOff(8);
+        m_host.ClockPause();
+        Rollout();
+        PauseCountdown = 4;
+        ShowInfo(PauseText());
+        m_host.SetPowerButtonEnabled(true);
+        break;
+    }
+}
+
+bool TRunSequence::AskInline(const QString& question, bool defaultAnswer) {
+    if (PromptActive)
+        return defaultAnswer;
+    PromptActive = true;
+    LastKey = 0; // only a key pressed from now on answers
+    ShowInfo(PromptText(question));
+    bool answer = defaultAnswer;
+    WaitWhile(
+        [&] {
+            if (!PromptActive)
+                return false;
+            const int a = PromptAnswer(LastKey);
+            if (a < 0)
+                return true;
+            answer = a == 1;
+            return false;
+        },
+        [this] {
+            if (m_timer.Running())
+                m_host.ClockRefresh();
+        });
+    ShowInfo(QString());
+    PromptActive = false;
+    return answer;
+}
+
+void TRunSequence::CancelInline() {
+    PromptActive = false;
+    ShowInfo(QString());
+    WakeWaits();
+}
+
+void TRunSequence::ResetRaceDisplay(bool clearTotals) {
+    PauseCountdown = 0;
+    m_host.ClearStandings();
+    m_host.ClockReset();
+    for (TRaceDriverA* lane : m_lanes)
+        lane->Reset(m_settings.MinLapTime, clearTotals);
+    ShowInfo(QString());
+}
+
+void TRunSequence::Rollout() {
+    RolloutTicks = m_host.ClockShownMs();
+    RolloutSeconds = 3;
+    m_host.RestartTick();
+    int shown = -1;
+    WaitWhile([this] { return RolloutSeconds != 0; },
+              [&] {
+                  if (RolloutSeconds != 0 && RolloutSeconds != shown) {
+                      shown = RolloutSeconds;
+                      ShowInfo(tr("Ausrollphase ... ") + QString::number(shown) +
+                                         QStringLiteral(" sec."));
+                  }
+                  ProcessNewLaps();
+              });
+    ShowInfo(QString());
+}
+
+// --------------------------------------------------------- live standings
+
+void TRunSequence::ProcessNewLaps() {
+    for (int i = 0; i < LanesInUse; ++i) {
+        TRaceDriverA* lane = m_lanes[size_t(i)];
+        if (lane->NewLap) {
+            StandingsDirty = true;
+            LogLap(i);
+            lane->NewLap = false;
+        }
+    }
+    if (StandingsDirty)
+        UpdateStandings();
+}
+
+std::vector<LaneStanding> TRunSequence::LaneStandings(int count) const {
+    std::vector<LaneStanding> out;
+    for (int i = 0; i < count && i < LaneCount; ++i) {
+        const TRaceDriverA* lane = m_lanes[size_t(i)];
+        LaneStanding s;
+        s.Lane = i;
+        s.Aktiv = lane->Aktiv();
+        s.DriverName = lane->DriverName();
+        s.LapsTotal = lane->LapsTotal();
+        s.TicksTotal = lane->TicksTotal();
+        s.TicksBest = lane->TicksBest();
+        out.push_back(s);
+    }
+    return out;
+}
+
+void TRunSequence::LogLap(int lane) {
+    const TRaceDriverA* t = m_lanes[size_t(lane)];
+    m_live.LogLap(lane, t->DriverName(), t->Laps(), t->TicksLap(), m_settings.TrackLength);
+}
+
+void TRunSequence::InitHeatResult() {
+    m_live.InitHeatResult(LaneStandings(LaneCount), m_settings.TrackColor.data());
+}
+
+void TRunSequence::UpdateStandings() {
+    while (StandingsDirty) {
+        StandingsDirty = false;
+        const StandingsUpdate up = m_live.Update(LaneStandings(LanesInUse), TrainingActive,
+                                                 m_settings.SoundEvents[5]);
+        if (up.PlayLeaderSound)
+            m_host.PlayCue(TRunHost::Cue::LeaderChange);
+        m_host.ShowStandings(up);
+        // Laps counted meanwhile set StandingsDirty again and repeat this.
+        QCoreApplication::processEvents();
+    }
+}
+
+// ------------------------------------------------------------------ waits
+
+void TRunSequence::WaitWhile(const std::function<bool()>& keepWaiting,
+                             const std::function<void()>& turn) {
+    QEventLoop loop;
+    QTimer poll;
+    poll.setTimerType(Qt::PreciseTimer);
+    poll.setInterval(PollMs);
+    connect(&poll, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QEventLoop* outer = m_wakeLoop;
+    m_wakeLoop = &loop;
+    poll.start();
+    for (;;) {
+        if (turn)
+            turn();
+        if (!keepWaiting())
+            break;
+        loop.exec();
+    }
+    m_wakeLoop = outer;
+}
+
+void TRunSequence::WakeWaits() {
+    if (m_wakeLoop)
+        m_wakeLoop->quit();
+}

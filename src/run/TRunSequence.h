@@ -1,0 +1,120 @@
+#pragma once
+
+#include "RaceState.h"
+#include "TRunHost.h"
+
+#include <QObject>
+#include <array>
+#include <functional>
+#include <vector>
+
+class QEventLoop;
+class Standings;
+class THresTimer;
+class TInterfaceLink;
+class TRaceDriverA;
+struct LaneStanding;
+struct TSettings;
+
+// The run sequence: a training (and, with organised races, a run of heats)
+// from its start to its end, with the race state it keeps on the way, the
+// race keys, the inline yes/no prompt, the roll-out and pause, and the live
+// standings its laps feed.
+//
+// Owned by the main window, which hands it the long-lived objects it works
+// on (race timer, link, lanes, standings, settings) and carries out what it
+// asks through TRunHost. Runs on the GUI thread. A run is written as the
+// sequence of steps it is: each wait is a nested event loop (WaitWhile) that
+// wakes on a key, a pass, a tick, a cancelled prompt or a 10 ms poll, so that
+// keys, passes, prompts, the roll-out, the pause and modal dialogs all nest
+// inside the run in the order they happen, and a run's abort and restart
+// paths are plain returns and loop steps.
+class TRunSequence : public QObject, public RaceState {
+    Q_OBJECT
+public:
+    static constexpr int LaneCount = 8;
+    using Lanes = std::array<TRaceDriverA*, LaneCount>;
+
+    TRunSequence(TRunHost& host, THresTimer& timer, TInterfaceLink& link, const Lanes& lanes,
+                 Standings& live, const TSettings& settings, QObject* parent = nullptr);
+    ~TRunSequence() override;
+
+    // All loops over lanes run 0 .. LanesInUse - 1; the window keeps this
+    // equal to the settings' lanes in use.
+    int LanesInUse = 4;
+
+    // Training: minutes per training run (0 = no limit) and the pause
+    // before the next run starts by itself (0 = no restart), as the set-up
+    // dialog last gave them.
+    int32_t TrainingMinutes = 0;
+    int32_t TrainingPauseSeconds = 0;
+
+    // The whole training: the set-up dialog, the training runs with their
+    // restart pauses, back to idle. Returns when the training is over.
+    void Training1Click();
+
+    // A key pressed in the main window (Qt key code): the race keys ESC, P
+    // and F1, and the answers to a waiting prompt.
+    void KeyDown(int key);
+    // A yes/no question in the info line, answered with J or Y and N; the
+    // race goes on while it waits. A second prompt returns its default.
+    bool AskInline(const QString& question, bool defaultAnswer);
+    // Ends a waiting prompt with its default answer.
+    void CancelInline();
+    // Clears the position list, the clock and the markers, and resets the
+    // lanes with the minimum lap time (totals too when `clearTotals`).
+    void ResetRaceDisplay(bool clearTotals);
+    // Three seconds in which cars coasting over the line still count,
+    // stamped with the time the clock showed at its start.
+    void Rollout();
+    // Logs every lane's new lap and rebuilds the standings.
+    void ProcessNewLaps();
+    void LogLap(int lane);
+    void UpdateStandings();
+    void InitHeatResult();
+    // The countdowns of the one-second tick (roll-out, pause).
+    void Tick() { TickCountdowns(); }
+
+    // Waits in a nested event loop while `keepWaiting` holds, running `turn`
+    // on every wake-up: a key, a tick, a pass, a cancelled prompt, or the
+    // poll that keeps the race clock and the lanes fresh.
+    void WaitWhile(const std::function<bool()>& keepWaiting,
+                   const std::function<void()>& turn = {});
+    // Wakes the innermost wait so that it looks at its condition again.
+    void WakeWaits();
+    // A wait is turning (the program must not end under it).
+    bool Waiting() const { return m_wakeLoop != nullptr; }
+    // Nothing runs: no clock, no training (pauses included), no wait.
+    bool Idle() const;
+
+    // ---- Texts of the active language.
+    static QString IdleText();       // "Leerlauf"
+    static QString SelectModeText(); // the help line while idle
+    static QString KeysTrainingText();
+    static QString TrainingInfoText(int32_t minutes);  // "Training 10 min." / "Training"
+    static QString TrainingPauseText(int32_t seconds); // "Pause 5 sec."
+    static QString PauseText();                        // "Pause (P = Weiter)"
+    static QString AbortQuestionText();                // "Wirklich abbrechen?"
+    static QString PromptText(const QString& question); // "<question> (J/N)"
+
+private:
+    std::vector<LaneStanding> LaneStandings(int count) const;
+    // One training run's timed loop; true when it ended at the time limit
+    // (`limitMs` 0: none).
+    bool RunTrainingClock(int32_t limitMs);
+    // The pause before the next training run; false when the operator
+    // ended the training in it.
+    bool TrainingRestartPause();
+    // Back to idle after a run: menus on, idle texts.
+    void ShowIdle();
+    // The info line.
+    void ShowInfo(const QString& text);
+
+    TRunHost& m_host;
+    THresTimer& m_timer;
+    TInterfaceLink& m_link;
+    Lanes m_lanes;
+    Standings& m_live;
+    const TSettings& m_settings;
+    QEventLoop* m_wakeLoop = nullptr;
+};

@@ -1,0 +1,532 @@
+#include "HresCounter.h"
+#include "RecordingRunHost.h"
+#include "Standings.h"
+#include "THresTimer.h"
+#include "TInterfaceLink.h"
+#include "TRaceDriverA.h"
+#include "TRunSequence.h"
+#include "TSerialCommunication.h"
+#include "TSettings.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+#include <memory>
+
+// Whole trainings driven through the run sequence alone: the set-up dialog,
+// the race keys and the one-second tick come from a script, passes come as
+// status bytes through the link, and the race clock reads a manual counter.
+// No window: what the run shows is written down by a recording host.
+
+namespace {
+const QString Prompt = QStringLiteral("Wirklich abbrechen? (J/N)");
+} // namespace
+
+// The long-lived objects a run works on, as the main window owns them.
+struct Rig {
+    ManualCounter clock;
+    THresTimer timer;
+    TSerialCommunication port;
+    TInterfaceLink link{port, timer};
+    std::array<std::unique_ptr<TRaceDriverA>, 8> laneObjects;
+    TRunSequence::Lanes lanes{};
+    Standings live;
+    TSettings settings;
+    RecordingRunHost host{timer};
+    std::unique_ptr<TRunSequence> run;
+    int questions = 0;
+    bool simulationAnswer = true;
+
+    Rig() {
+        timer.SetResolution(1000);
+        timer.setCounter(&clock);
+        settings.Preset(-1);
+        link.ActiveTracks = 4;
+        link.ByteCount = 1; // the box is there: no simulation question
+        link.SetQuestionHandler([this](const QString&) {
+            ++questions;
+            return simulationAnswer;
+        });
+        link.SetNoticeHandler([](const QString&) {});
+        for (size_t i = 0; i < 8; ++i) {
+            laneObjects[i] = std::make_unique<TRaceDriverA>();
+            lanes[i] = laneObjects[i].get();
+            lanes[i]->Reset(settings.MinLapTime, true);
+        }
+        run = std::make_unique<TRunSequence>(host, timer, link, lanes, live, settings);
+        run->LanesInUse = 4;
+    }
+
+    // The training dialog confirmed with these times and drivers on the
+    // first lanes.
+    void dialog(int32_t minutes, int32_t pause, const QStringList& names) {
+        host.dialogMinutes = minutes;
+        host.dialogPauseSeconds = pause;
+        host.onDialogOk = [this, names] {
+            for (int i = 0; i < 4; ++i) {
+                lanes[size_t(i)]->SetDriverName(names.value(i));
+                lanes[size_t(i)]->SetAktiv(i < names.size());
+            }
+            run->ResetRaceDisplay(true);
+        };
+    }
+    bool running() const { return timer.Running() && run->RaceRunning; }
+    // Moves the manual clock on until the race timer reads `ms`.
+    void at(int32_t ms) {
+        clock.advanceMs(ms - timer.GetTicks());
+        run->WakeWaits();
+    }
+    // A sensor pass on a lane, as the box reports it.
+    void pass(int lane) { link.DispatchStatus(uint8_t(~(1u << lane)), clock.now()); }
+    // The one-second tick, a second later.
+    void tick() {
+        clock.advanceMs(1000);
+        run->Tick();
+        run->WakeWaits();
+    }
+    void key(int k) { run->KeyDown(k); }
+};
+
+// Runs the operator's steps while the run's waits turn. Each step waits
+// until the run shows what the step expects, then acts in a fresh call of
+// its own, so that an action which opens a nested wait (a prompt, a
+// roll-out) leaves the script free to go on inside it.
+class Script : public QObject {
+    Q_OBJECT
+public:
+    explicit Script(Rig& rig) : m_rig(rig) {
+        m_poll.setInterval(0);
+        connect(&m_poll, &QTimer::timeout, this, &Script::fire);
+        m_poll.start();
+        m_watch.start();
+    }
+    void when(const QString& name, std::function<bool()> ready, std::function<void()> act) {
+        m_steps.push_back({name, std::move(ready), std::move(act)});
+    }
+    bool finished() const { return m_steps.isEmpty() && !m_pending; }
+    QString stuckAt;
+
+private:
+    struct Step {
+        QString name;
+        std::function<bool()> ready;
+        std::function<void()> act;
+    };
+    void fire() {
+        if (m_pending)
+            return;
+        if (m_steps.isEmpty() || !m_steps.front().ready()) {
+            // A safety net against a hanging test, not a measurement.
+            if (stuckAt.isEmpty() && m_watch.hasExpired(30000))
+                rescue();
+            return;
+        }
+        Step step = m_steps.takeFirst();
+        m_pending = true;
+        QTimer::singleShot(0, this, [this, step] {
+            m_pending = false;
+            m_watch.restart();
+            step.act();
+        });
+    }
+    void rescue() {
+        stuckAt = m_steps.isEmpty() ? QStringLiteral("after the last step") : m_steps.front().name;
+        m_steps.clear();
+        TRunSequence& r = *m_rig.run;
+        r.CancelRequested = true;
+        r.RolloutSeconds = 0;
+        r.PauseCountdown = 0;
+        m_rig.timer.Stop();
+        r.CancelInline();
+    }
+
+    Rig& m_rig;
+    QTimer m_poll;
+    QElapsedTimer m_watch;
+    QList<Step> m_steps;
+    bool m_pending = false;
+};
+
+class tst_TrainingRun : public QObject {
+    Q_OBJECT
+private slots:
+    void limitReachedPausesAndRestarts();
+    void escapeInRunAndPause_data();
+    void escapeInRunAndPause();
+    void pauseKeyDuringRun();
+    void noLimitRunsUntilEscape();
+    void limitEndsAWaitingPrompt();
+    void startRefused_data();
+    void startRefused();
+};
+
+void tst_TrainingRun::limitReachedPausesAndRestarts() {
+    Rig r;
+    r.dialog(1, 5, {"ANN", "BOB", "CID", "DAN"});
+    Script s(r);
+    QString raceInfo, help;
+    bool menusOff = false, powerLocked = false, powerOn = false, bestShown = false,
+         leaderShown = true;
+    QStringList rows;
+    bool powerFreeInPause = false, clockAtLimit = false;
+    struct {
+        QStringList lanes;
+        QString info;
+        int logLines = -1, rows = -1, leaderLane = 0, bestLane = 0;
+        bool markers = true, powerOn = false;
+    } run2;
+
+    s.when(
+        "run 1", [&] { return r.running(); },
+        [&] {
+            raceInfo = r.host.raceInfo;
+            help = r.host.help;
+            menusOff = !r.host.menusEnabled;
+            powerLocked = !r.host.powerButtonEnabled;
+            powerOn = r.link.PowerOn();
+            r.at(500);
+            r.pass(0);
+            r.pass(1);
+            r.at(6800);
+            r.pass(1); // BOB leads with the first lap
+        });
+    s.when(
+        "lap of BOB", [&] { return r.live.LapLog.size() == 1; },
+        [&] {
+            r.at(7000);
+            r.pass(0);
+        });
+    s.when(
+        "lap of ANN", [&] { return r.live.LapLog.size() == 2; },
+        [&] {
+            r.at(14000);
+            r.pass(0); // ANN leads with two laps, BOB still holds the best lap
+        });
+    s.when(
+        "ANN leads", [&] { return r.live.LapLog.size() == 3; },
+        [&] {
+            bestShown = r.host.bestShown;
+            leaderShown = r.host.leaderShown;
+            for (const StandingsRow& row : r.host.rows)
+                rows << row.Driver + ' ' + row.Laps;
+            r.at(60000);
+        });
+    s.when(
+        "restart pause", [&] { return r.host.info == QStringLiteral("Pause 5 sec."); },
+        [&] {
+            powerFreeInPause =
+                !r.link.PowerOn() && !r.timer.Running() && r.host.powerButtonEnabled;
+            clockAtLimit = r.host.shownMs == 60000;
+            r.tick();
+        });
+    for (int left = 4; left >= 1; --left)
+        s.when(
+            QStringLiteral("pause %1").arg(left),
+            [&r, left] { return r.host.info == TRunSequence::TrainingPauseText(left); },
+            [&] { r.tick(); });
+    s.when(
+        "run 2", [&] { return r.running(); },
+        [&] {
+            for (int i = 0; i < 4; ++i)
+                run2.lanes << QString::number(r.lanes[size_t(i)]->Laps()) + '/' +
+                                  QString::number(r.lanes[size_t(i)]->TicksBest());
+            run2.info = r.host.info;
+            run2.logLines = int(r.live.LapLog.size());
+            run2.rows = int(r.host.rows.size());
+            run2.leaderLane = r.live.LeaderLane;
+            run2.bestLane = r.live.BestLane;
+            run2.markers = r.host.bestShown || r.host.leaderShown;
+            run2.powerOn = r.link.PowerOn();
+            r.key(Qt::Key_Escape);
+        });
+    s.when(
+        "asked", [&] { return r.host.info == Prompt; }, [&] { r.key(Qt::Key_Y); });
+
+    r.run->Training1Click();
+    QVERIFY2(s.stuckAt.isEmpty(), qPrintable(s.stuckAt));
+    QVERIFY(s.finished());
+
+    // The first run: the texts of a limited training, menus off, power on
+    // and out of the operator's hand, the start sound.
+    QCOMPARE(raceInfo, QStringLiteral("Training 1 min."));
+    QCOMPARE(help, TRunSequence::KeysTrainingText());
+    QVERIFY(menusOff);
+    QVERIFY(powerLocked);
+    QVERIFY(powerOn);
+    // Best lap marked; the leader never shown, never heard.
+    QVERIFY(bestShown);
+    QVERIFY(!leaderShown);
+    QCOMPARE(rows, (QStringList{"ANN 2", "BOB 1"}));
+    QVERIFY(!r.host.cues.contains("LeaderChange"));
+
+    // At the limit: power off and free, the clock at exactly one minute, the
+    // pause counting down by the tick.
+    QVERIFY(powerFreeInPause);
+    QVERIFY(clockAtLimit);
+    QCOMPARE(r.host.infos.mid(0, 6), (QStringList{"Pause 5 sec.", "Pause 4 sec.", "Pause 3 sec.",
+                                                  "Pause 2 sec.", "Pause 1 sec.", Prompt}));
+
+    // The second run starts afresh.
+    QVERIFY(run2.powerOn);
+    QVERIFY(!run2.markers);
+    for (const QString& lane : run2.lanes)
+        QCOMPARE(lane, QStringLiteral("0/0"));
+    QVERIFY(run2.info.isEmpty());
+    QCOMPARE(run2.logLines, 0);
+    QCOMPARE(run2.rows, 0);
+    QCOMPARE(run2.leaderLane, -1);
+    QCOMPARE(run2.bestLane, -1);
+    QCOMPARE(r.host.cues, (QStringList{"Training", "Training"}));
+
+    // ESC and yes: back to idle.
+    QVERIFY(!r.run->TrainingActive && !r.run->RaceRunning && !r.timer.Running());
+    QCOMPARE(r.run->PauseCountdown, 0);
+    QVERIFY(r.host.info.isEmpty());
+    QCOMPARE(r.host.raceInfo, QStringLiteral("Leerlauf"));
+    QCOMPARE(r.host.help, TRunSequence::SelectModeText());
+    QVERIFY(r.host.menusEnabled);
+    QVERIFY(r.host.powerButtonEnabled);
+    QVERIFY(!r.link.PowerOn());
+    QVERIFY(r.run->Idle());
+}
+
+void tst_TrainingRun::escapeInRunAndPause_data() {
+    QTest::addColumn<bool>("inPause");
+    QTest::newRow("while the clock runs") << false;
+    QTest::newRow("in the restart pause") << true;
+}
+
+void tst_TrainingRun::escapeInRunAndPause() {
+    QFETCH(bool, inPause);
+    Rig r;
+    r.dialog(1, 5, {"ANN", "BOB"});
+    Script s(r);
+    bool goesOn = false;
+    int32_t ticksAfterNo = 0;
+
+    s.when(
+        "run", [&] { return r.running(); },
+        [&] {
+            r.at(20000);
+            if (inPause)
+                r.at(60000);
+        });
+    const QString calm = inPause ? QStringLiteral("Pause 5 sec.") : QString();
+    s.when(
+        "calm",
+        [&] { return r.host.info == calm && (inPause || r.host.shownMs == 20000); },
+        [&] { r.key(Qt::Key_Escape); });
+    s.when(
+        "asked", [&] { return r.host.info == Prompt; }, [&] { r.key(Qt::Key_N); });
+    // No: the run or the pause goes on, and its line comes back.
+    s.when(
+        "answered no", [&] { return !r.run->PromptActive && r.host.info == calm; },
+        [&] {
+            goesOn = inPause ? r.run->TrainingActive && !r.timer.Running() : r.timer.Running();
+            if (inPause)
+                r.tick();
+            else
+                r.at(25000);
+        });
+    s.when(
+        "went on",
+        [&] {
+            return inPause ? r.host.info == QStringLiteral("Pause 4 sec.")
+                           : r.host.shownMs == 25000;
+        },
+        [&] {
+            ticksAfterNo = r.timer.GetTicks();
+            r.key(Qt::Key_Escape);
+        });
+    s.when(
+        "asked again", [&] { return r.host.info == Prompt; }, [&] { r.key(Qt::Key_J); });
+
+    r.run->Training1Click();
+    QVERIFY2(s.stuckAt.isEmpty(), qPrintable(s.stuckAt));
+    QVERIFY(goesOn);
+    // Yes ends the training at once: no pause after a run, no run after a
+    // pause.
+    QCOMPARE(r.host.cues, QStringList{"Training"});
+    QStringList expected{Prompt, Prompt};
+    if (inPause)
+        expected = QStringList{"Pause 5 sec.", Prompt, "Pause 5 sec.", "Pause 4 sec.", Prompt};
+    else
+        QCOMPARE(ticksAfterNo, 25000);
+    QCOMPARE(r.host.infos, expected);
+    QVERIFY(!r.run->TrainingActive && !r.timer.Running() && r.run->CancelRequested);
+    QCOMPARE(r.host.raceInfo, QStringLiteral("Leerlauf"));
+    QVERIFY(r.host.menusEnabled);
+    QVERIFY(r.host.info.isEmpty());
+}
+
+void tst_TrainingRun::pauseKeyDuringRun() {
+    Rig r;
+    r.dialog(1, 0, {"ANN"});
+    Script s(r);
+    bool pausedOff = false, resumedOn = false;
+    int32_t frozen = -1;
+    int64_t startCount = 0;
+
+    s.when(
+        "run", [&] { return r.running(); },
+        [&] {
+            startCount = r.clock.now() - r.timer.GetTicks() * 1000;
+            r.at(500);
+            r.pass(0);
+            r.at(7000);
+            r.pass(0);
+        });
+    s.when(
+        "first lap",
+        [&] { return r.lanes[0]->Laps() == 1 && r.live.LapLog.size() == 1; },
+        [&] {
+            r.at(10000);
+            r.key(Qt::Key_P);
+        });
+    for (int left = 3; left >= 1; --left)
+        s.when(
+            QStringLiteral("roll-out %1").arg(left),
+            [&r, left] {
+                return r.host.info == QStringLiteral("Ausrollphase ... %1 sec.").arg(left);
+            },
+            [&] { r.tick(); });
+    s.when(
+        "paused", [&] { return r.host.info == QStringLiteral("Pause (P = Weiter)"); },
+        [&] {
+            pausedOff = !r.link.PowerOn() && r.timer.Paused() && r.host.powerButtonEnabled;
+            for (int i = 0; i < 4; ++i)
+                r.tick();
+            frozen = r.timer.GetTicks();
+            r.key(Qt::Key_P);
+        });
+    s.when(
+        "resumed", [&] { return !r.timer.Paused() && r.host.info.isEmpty(); },
+        [&] {
+            resumedOn = r.link.PowerOn() && !r.host.powerButtonEnabled;
+            r.at(15000);
+            r.pass(0);
+        });
+    // The lap across the pause counts, untimed; the run's limit does not
+    // count the paused seconds.
+    s.when(
+        "untimed lap", [&] { return r.live.LapLog.size() == 2; }, [&] { r.at(60000); });
+
+    r.run->Training1Click();
+    QVERIFY2(s.stuckAt.isEmpty(), qPrintable(s.stuckAt));
+    QVERIFY(pausedOff);
+    QCOMPARE(frozen, 10000);
+    QVERIFY(resumedOn);
+    QCOMPARE(r.lanes[0]->Laps(), 2);
+    QCOMPARE(r.lanes[0]->TicksBest(), 7000);
+    QVERIFY(r.live.LapLog.last().contains(QStringLiteral("   2.Lap   7.000 sec")));
+    // 7 s of roll-out and pause passed on the counter, not on the clock.
+    QCOMPARE((r.clock.now() - startCount) / 1000, qint64(60000 + 7000));
+    // Without a restart pause the training ends after this one run.
+    QCOMPARE(r.host.cues, QStringList{"Training"});
+    QVERIFY(!r.run->TrainingActive);
+    QCOMPARE(r.host.infos, (QStringList{"Ausrollphase ... 3 sec.", "Ausrollphase ... 2 sec.",
+                                        "Ausrollphase ... 1 sec.", "Pause (P = Weiter)"}));
+    QCOMPARE(r.host.raceInfo, QStringLiteral("Leerlauf"));
+}
+
+void tst_TrainingRun::noLimitRunsUntilEscape() {
+    Rig r;
+    r.dialog(0, 5, {"ANN"});
+    Script s(r);
+    QString raceInfo;
+    bool stillRunning = false;
+
+    s.when(
+        "run", [&] { return r.running(); },
+        [&] {
+            raceInfo = r.host.raceInfo;
+            r.at(3 * 3600 * 1000 + 1000);
+        });
+    s.when(
+        "three hours", [&] { return r.host.shownMs >= 3 * 3600 * 1000; },
+        [&] {
+            stillRunning = r.timer.Running();
+            r.key(Qt::Key_Escape);
+        });
+    s.when(
+        "asked", [&] { return r.host.info == Prompt; }, [&] { r.key(Qt::Key_J); });
+
+    r.run->Training1Click();
+    QVERIFY2(s.stuckAt.isEmpty(), qPrintable(s.stuckAt));
+    QCOMPARE(raceInfo, QStringLiteral("Training"));
+    QVERIFY(stillRunning);
+    // Ended without a restart pause.
+    QCOMPARE(r.host.infos, QStringList{Prompt});
+    QCOMPARE(r.host.cues, QStringList{"Training"});
+    QVERIFY(!r.run->TrainingActive);
+}
+
+void tst_TrainingRun::limitEndsAWaitingPrompt() {
+    // The operator pressed ESC just before the limit and did not answer:
+    // the run still ends at its limit, and the prompt goes with it.
+    Rig r;
+    r.dialog(1, 0, {"ANN"});
+    Script s(r);
+    s.when(
+        "run", [&] { return r.running(); }, [&] { r.at(59990); });
+    s.when(
+        "just before", [&] { return r.host.shownMs == 59990; },
+        [&] { r.key(Qt::Key_Escape); });
+    s.when(
+        "asked", [&] { return r.host.info == Prompt; }, [&] { r.clock.advanceMs(10); });
+
+    r.run->Training1Click();
+    QVERIFY2(s.stuckAt.isEmpty(), qPrintable(s.stuckAt));
+    QVERIFY(!r.run->TrainingActive);
+    QVERIFY(!r.run->CancelRequested); // ended by the limit, not by the operator
+    QVERIFY(!r.run->PromptActive);
+    QCOMPARE(r.host.shownMs, 60000);
+}
+
+void tst_TrainingRun::startRefused_data() {
+    QTest::addColumn<bool>("dialogOk");
+    QTest::addColumn<bool>("boxSilent");
+    QTest::addColumn<bool>("simulation"); // the operator's answer
+    QTest::addColumn<bool>("trains");
+    QTest::newRow("dialog cancelled") << false << false << false << false;
+    QTest::newRow("box silent, no simulation") << true << true << false << false;
+    QTest::newRow("box silent, simulation") << true << true << true << true;
+}
+
+void tst_TrainingRun::startRefused() {
+    QFETCH(bool, dialogOk);
+    QFETCH(bool, boxSilent);
+    QFETCH(bool, simulation);
+    QFETCH(bool, trains);
+    Rig r;
+    r.dialog(1, 0, {"ANN"});
+    r.host.dialogOk = dialogOk;
+    if (boxSilent)
+        r.link.ByteCount = 0;
+    r.simulationAnswer = simulation;
+    Script s(r);
+    bool simulated = false;
+    if (trains) {
+        s.when(
+            "run", [&] { return r.running(); },
+            [&] {
+                simulated = r.link.Simulation();
+                r.key(Qt::Key_Escape);
+            });
+        s.when(
+            "asked", [&] { return r.host.info == Prompt; }, [&] { r.key(Qt::Key_Y); });
+    }
+
+    r.run->Training1Click();
+    QVERIFY2(s.stuckAt.isEmpty(), qPrintable(s.stuckAt));
+    QVERIFY(s.finished());
+    QCOMPARE(r.host.dialogsShown, 1);
+    QCOMPARE(r.questions, boxSilent ? 1 : 0);
+    QCOMPARE(simulated, trains);
+    QCOMPARE(r.host.cues.size(), trains ? 1 : 0);
+    QVERIFY(!r.run->TrainingActive && !r.timer.Running());
+    // A refused start leaves the idle display as it was.
+    QCOMPARE(r.host.menusEnabled, true);
+}
+
+QTEST_MAIN(tst_TrainingRun)
+#include "tst_TrainingRun.moc"
