@@ -165,6 +165,23 @@ struct EngineDatabase : RecordingDatabase {
     }
 };
 
+// Makes the engine refuse every update of `table`'s rows of driver
+// `shortName` (a trigger), to make a piece of work fail part-way.
+inline void refuseUpdates(EngineDatabase& r, const QString& table, const QString& shortName) {
+    if (r.db.dialect().engine() == SqlDialect::Engine::SQLite) {
+        r.raw(QStringLiteral("create trigger refuse_%1 before update on %1 when old.shortname='%2' "
+                             "begin select raise(abort, 'update refused'); end")
+                  .arg(table, shortName));
+    } else {
+        r.raw(QStringLiteral("create function refuse_%1() returns trigger language plpgsql as "
+                             "$$ begin raise exception 'update refused'; end $$")
+                  .arg(table));
+        r.raw(QStringLiteral("create trigger refuse_%1 before update on %1 for each row "
+                             "when (old.shortname='%2') execute function refuse_%1()")
+                  .arg(table, shortName));
+    }
+}
+
 // main() of a test class whose constructor takes the TestEngine: runs every
 // test once on SQLite and once on PostgreSQL (skipped without a server, see
 // openTestServer).
