@@ -51,9 +51,21 @@ bool numberPlaces(TDatabase& db, const std::function<std::vector<QString>()>& or
     });
 }
 
-// Count of the Finish rows and their laps sum, as selected by `select`.
-std::pair<int32_t, double> finishTotals(const SqlStatement& select) {
-    QSqlQuery q = select.exec();
+// Count and laps sum of the driver's Finish rows in the tournament, or in
+// one race table when tabID > 0.
+std::pair<int32_t, double> finishTotals(const TDatabase& db, int32_t tourID, int32_t tabID,
+                                        const QString& shortName) {
+    SqlStatement s(db);
+    if (tabID > 0) {
+        s.line("select count(raceid) as scount,sum(laps) as lsum from finish");
+        s.line("where tourid=", tourID);
+        s.line("and tabid=", tabID);
+    } else {
+        s.line("select count(raceid) as scount,sum(laps) as lsum  from finish");
+        s.line("where tourid=", tourID);
+    }
+    s.line("and shortname=", SqlParam(shortName));
+    QSqlQuery q = s.exec();
     if (!q.next())
         return {0, 0.0};
     return {FieldInt(q, "scount"), FieldLaps(q, "lsum")};
@@ -141,13 +153,7 @@ bool RecalcTableDriver(TDatabase& db, int32_t tourID, int32_t tabID, const QStri
     DbBusyScope busy(db);
     const bool tableDone = db.ErrorScope([&] {
         DbTransaction transaction(db);
-        SqlStatement s(db);
-        s.line("select count(raceid) as scount,sum(laps) as lsum from finish");
-        s.line("where tourid=", tourID);
-        s.line("and tabid=", tabID);
-        s.line("and shortname=", SqlParam(shortName));
-        const auto [starts, laps] = finishTotals(s);
-
+        const auto [starts, laps] = finishTotals(db, tourID, tabID, shortName);
         SqlStatement u(db);
         u.line("update drivers set ");
         u.line("starts=", starts, ",");
@@ -166,12 +172,7 @@ bool RecalcTableDriver(TDatabase& db, int32_t tourID, int32_t tabID, const QStri
 bool RecalcTournamentDriver(TDatabase& db, int32_t tourID, const QString& shortName) {
     return db.ErrorScope([&] {
         DbTransaction transaction(db);
-        SqlStatement s(db);
-        s.line("select count(raceid) as scount,sum(laps) as lsum  from finish");
-        s.line("where tourid=", tourID);
-        s.line("and shortname=", SqlParam(shortName));
-        const auto [starts, laps] = finishTotals(s);
-
+        const auto [starts, laps] = finishTotals(db, tourID, 0, shortName);
         SqlStatement p(db);
         p.line("select sum(points) as psum  from drivers");
         p.line("where tourid=", tourID);

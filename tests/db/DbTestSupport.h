@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <exception>
+#include <memory>
 #include <typeindex>
 #include <vector>
 
@@ -181,6 +182,35 @@ inline void refuseUpdates(EngineDatabase& r, const QString& table, const QString
                   .arg(table, shortName));
     }
 }
+
+// Base of the test classes that run on both engines: a fresh database with
+// the whole schema for every test function; all tests skip on an engine that
+// is not available.
+class EngineTestCase : public QObject {
+    Q_OBJECT
+public:
+    explicit EngineTestCase(TestEngine engine) : m_engine(engine) {}
+
+protected:
+    TDatabase& db() { return m_r->db; }
+
+    TestEngine m_engine;
+    std::unique_ptr<EngineDatabase> m_r;
+
+private slots:
+    void initTestCase() {
+        const QString why = engineMissing(m_engine);
+        if (!why.isEmpty())
+            QSKIP(qPrintable(why));
+    }
+    void init() {
+        m_r = std::make_unique<EngineDatabase>();
+        const QString why = m_r->openEmpty(m_engine);
+        if (!why.isEmpty())
+            QSKIP(qPrintable(why));
+    }
+    void cleanup() { m_r.reset(); }
+};
 
 // main() of a test class whose constructor takes the TestEngine: runs every
 // test once on SQLite and once on PostgreSQL (skipped without a server, see

@@ -9,15 +9,12 @@
 
 // The transaction scope on SQLite and on PostgreSQL: what survives which end
 // of a scope, nested scopes, and refusals by the engine.
-class tst_DbTransaction : public QObject {
+class tst_DbTransaction : public EngineTestCase {
     Q_OBJECT
 public:
-    explicit tst_DbTransaction(TestEngine engine) : m_engine(engine) {}
+    using EngineTestCase::EngineTestCase;
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
     void endOfScopeDecidesWhatStays_data();
     void endOfScopeDecidesWhatStays();
     void innerScopeEndsWithoutEndingTheOuter_data();
@@ -35,28 +32,7 @@ private:
             result << q.value(0).toString();
         return result;
     }
-    TDatabase& db() { return m_r->db; }
-
-    TestEngine m_engine;
-    std::unique_ptr<EngineDatabase> m_r;
 };
-
-void tst_DbTransaction::initTestCase() {
-    const QString why = engineMissing(m_engine);
-    if (!why.isEmpty())
-        QSKIP(qPrintable(why));
-}
-
-void tst_DbTransaction::init() {
-    m_r = std::make_unique<EngineDatabase>();
-    const QString why = m_r->openEmpty(m_engine);
-    if (!why.isEmpty())
-        QSKIP(qPrintable(why));
-}
-
-void tst_DbTransaction::cleanup() {
-    m_r.reset();
-}
 
 void tst_DbTransaction::endOfScopeDecidesWhatStays_data() {
     QTest::addColumn<QString>("ending");

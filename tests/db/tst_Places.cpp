@@ -10,15 +10,12 @@
 
 // Numbering of places and recomputation of totals, on SQLite and on
 // PostgreSQL, checked by the rows they leave.
-class tst_Places : public QObject {
+class tst_Places : public EngineTestCase {
     Q_OBJECT
 public:
-    explicit tst_Places(TestEngine engine) : m_engine(engine) {}
+    using EngineTestCase::EngineTestCase;
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
     void tableDriversByLapsStartsAndName();
     void runByLapsOfActiveDrivers();
     void tournamentByPointsLapsHandicapAndName();
@@ -29,7 +26,6 @@ private slots:
     void failedTableRecalcStillRecalcsTheTournament();
 
 private:
-    TDatabase& db() { return m_r->db; }
     // "name:place" of every row the query selects (short name, place).
     QStringList places(const QString& sql);
     void addDriver(int tab, const QString& name, const QVariant& laps, const QVariant& starts,
@@ -37,27 +33,7 @@ private:
     void addFinish(int tab, int race, const QString& name, double laps, int place = 0);
     void addTDriver(const QString& name, const QVariant& points, const QVariant& laps,
                     const QVariant& handicap, int tour = 1);
-
-    TestEngine m_engine;
-    std::unique_ptr<EngineDatabase> m_r;
 };
-
-void tst_Places::initTestCase() {
-    const QString why = engineMissing(m_engine);
-    if (!why.isEmpty())
-        QSKIP(qPrintable(why));
-}
-
-void tst_Places::init() {
-    m_r = std::make_unique<EngineDatabase>();
-    const QString why = m_r->openEmpty(m_engine);
-    if (!why.isEmpty())
-        QSKIP(qPrintable(why));
-}
-
-void tst_Places::cleanup() {
-    m_r.reset();
-}
 
 QStringList tst_Places::places(const QString& sql) {
     QStringList result;
