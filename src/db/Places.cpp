@@ -25,7 +25,8 @@ struct Ranked {
 // The short names of the query's rows in place order. Sorted here rather
 // than by ORDER BY: the engines disagree on where NULLs go and on how text
 // collates, and SQLite's laps doubles must be compared rounded.
-std::vector<QString> placeOrder(QSqlQuery query, const std::function<SortKeys(const QSqlQuery&)>& keysOf) {
+std::vector<QString> placeOrder(QSqlQuery query,
+                                const std::function<SortKeys(const QSqlQuery&)>& keysOf) {
     std::vector<Ranked> rows;
     while (query.next())
         rows.push_back({keysOf(query), FieldText(query, "shortname")});

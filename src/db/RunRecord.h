@@ -11,9 +11,9 @@
 // the lanes in use (lane 1 first; their number is the number of lanes in
 // use). A plain value filled on the GUI thread for each call.
 struct RunRecord {
-    int32_t tourID = 0;        // ActiveTourID
-    int32_t tabID = 0;         // ActiveTabID
-    QString raceTime;          // ActiveRaceTime, "hh:mm:ss"
-    double trackLength = 0.0;  // metres per lap
+    int32_t tourID = 0;       // ActiveTourID
+    int32_t tabID = 0;        // ActiveTabID
+    QString raceTime;         // ActiveRaceTime, "hh:mm:ss"
+    double trackLength = 0.0; // metres per lap
     std::vector<RecordedLane> lanes;
 };

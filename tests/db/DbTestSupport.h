@@ -97,7 +97,8 @@ enum class TestEngine { SQLite, PostgreSQL };
 // Why tests on `engine` cannot run here, empty when they can be tried.
 inline QString engineMissing(TestEngine engine) {
     if (engine == TestEngine::PostgreSQL && qEnvironmentVariableIsEmpty("KARTELLO_TEST_PGHOST"))
-        return QStringLiteral("KARTELLO_TEST_PGHOST is not set: no PostgreSQL server to test against");
+        return QStringLiteral(
+            "KARTELLO_TEST_PGHOST is not set: no PostgreSQL server to test against");
     return QString();
 }
 

@@ -125,7 +125,7 @@ void tst_Places::tournamentByPointsLapsHandicapAndName() {
     addTDriver("O'Neil", 10, 30.0, 5);
     addTDriver("Dan", 12, 1.0, 9);
     addTDriver("Eve", null, null, null);
-    addTDriver("Al", 50, 50.0, 0, 2); // another tournament
+    addTDriver("Al", 50, 50.0, 0, 2);                                  // another tournament
     m_r->raw("update tdrivers set inaktiv=true where shortname='Cy'"); // counts all the same
 
     QVERIFY(RankTournament(db(), 1));
@@ -140,8 +140,7 @@ void tst_Places::failedNumberingKeepsEveryOldPlace() {
     refuseUpdates(*m_r, "drivers", "Bea");
     QVERIFY(!RankTableDrivers(db(), 1, 1));
     QCOMPARE(m_r->errors.size(), 1);
-    QCOMPARE(places("select shortname,place from drivers"),
-             QStringList({"Al:7", "Bea:7", "Cy:7"}));
+    QCOMPARE(places("select shortname,place from drivers"), QStringList({"Al:7", "Bea:7", "Cy:7"}));
 }
 
 void tst_Places::tableRecalcCountsOnlyThatTable() {
@@ -174,7 +173,7 @@ void tst_Places::tableRecalcCountsOnlyThatTable() {
 }
 
 void tst_Places::tournamentRecalc_data() {
-    QTest::addColumn<QVariantList>("finishLaps"); // one run each, race tables 1, 2, ...
+    QTest::addColumn<QVariantList>("finishLaps");  // one run each, race tables 1, 2, ...
     QTest::addColumn<QVariantList>("tablePoints"); // Drivers.Points, race tables 1, 2, ...
     QTest::addColumn<int>("starts");
     QTest::addColumn<QString>("laps");
