@@ -112,6 +112,7 @@ void TDatabase::close() {
         QSqlDatabase::removeDatabase(m_name);
     }
     m_filePath.clear();
+    m_transactionDepth = 0;
 }
 
 bool TDatabase::isOpen() const {

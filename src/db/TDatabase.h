@@ -25,6 +25,9 @@ class TDatabase {
 public:
     using ErrorReporter = std::function<void(const std::exception&)>;
     using StatementObserver = std::function<void(const QString& statement)>;
+    // Told true when work that may take a moment starts and false when it
+    // ends (the window shows the SQL-wait cursor meanwhile); see DbBusyScope.
+    using BusyIndicator = std::function<void(bool busy)>;
 
     TDatabase();
     ~TDatabase();
@@ -91,8 +94,15 @@ public:
     void setErrorReporter(ErrorReporter reporter) { m_reporter = std::move(reporter); }
     // Sees every statement exec() sends, as sent (for tests and diagnosis).
     void setStatementObserver(StatementObserver observer) { m_observer = std::move(observer); }
+    void setBusyIndicator(BusyIndicator indicator) { m_busy = std::move(indicator); }
+    const BusyIndicator& busyIndicator() const { return m_busy; }
+
+    // How many DbTransaction scopes are open on this connection (0: none).
+    int transactionDepth() const { return m_transactionDepth; }
 
 private:
+    friend class DbTransaction;
+
     void createTable(const SchemaTable& table);
     void failOpen(const QString& message);
 
@@ -101,4 +111,6 @@ private:
     SqlDialect m_dialect;
     ErrorReporter m_reporter;
     StatementObserver m_observer;
+    BusyIndicator m_busy;
+    int m_transactionDepth = 0;
 };

@@ -1,15 +1,20 @@
 #pragma once
 
+#include "DbOpenError.h"
 #include "FieldReaders.h"
 #include "SqlInsert.h"
 #include "SqlStatement.h"
 #include "TDatabase.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <exception>
+#include <memory>
 #include <typeindex>
 #include <vector>
 
@@ -86,3 +91,137 @@ inline std::pair<int, double> finishTotals(TDatabase& db, int tourId) {
         return {-1, 0.0};
     return {FieldInt(q, "scount"), FieldLaps(q, "lsum")};
 }
+
+enum class TestEngine { SQLite, PostgreSQL };
+
+// Why tests on `engine` cannot run here, empty when they can be tried.
+inline QString engineMissing(TestEngine engine) {
+    if (engine == TestEngine::PostgreSQL && qEnvironmentVariableIsEmpty("KARTELLO_TEST_PGHOST"))
+        return QStringLiteral(
+            "KARTELLO_TEST_PGHOST is not set: no PostgreSQL server to test against");
+    return QString();
+}
+
+// Opens the PostgreSQL server named by KARTELLO_TEST_PGHOST (a host or a
+// socket folder; with KARTELLO_TEST_PGPORT, _PGDATABASE, _PGUSER, _PGPASSWORD
+// as needed) and makes a new, empty schema the connection's working schema,
+// so that the tests never touch existing tables. Returns empty text when
+// ready, else why not (the caller skips).
+inline QString openTestServer(TDatabase& db, QString& schema) {
+    const QString host = qEnvironmentVariable("KARTELLO_TEST_PGHOST");
+    if (host.isEmpty())
+        return engineMissing(TestEngine::PostgreSQL);
+    try {
+        db.openServer("QPSQL", host, qEnvironmentVariableIntValue("KARTELLO_TEST_PGPORT"),
+                      qEnvironmentVariable("KARTELLO_TEST_PGDATABASE", "postgres"),
+                      qEnvironmentVariable("KARTELLO_TEST_PGUSER"),
+                      qEnvironmentVariable("KARTELLO_TEST_PGPASSWORD"));
+    } catch (const DbOpenError& e) {
+        return QStringLiteral("no PostgreSQL server reachable: ") + e.what();
+    }
+    static int serial = 0;
+    const QString name = QStringLiteral("kartello_test_%1_%2_%3")
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(QDateTime::currentMSecsSinceEpoch())
+                             .arg(++serial);
+    QSqlQuery q(db.database());
+    for (const QString& sql : {"create schema " + name, "set search_path to " + name}) {
+        if (!q.exec(sql))
+            return sql + QStringLiteral(": ") + q.lastError().text();
+    }
+    schema = name;
+    return QString();
+}
+
+inline void dropTestSchema(TDatabase& db, const QString& schema) {
+    QSqlQuery q(db.database());
+    q.exec(QStringLiteral("set client_min_messages to warning"));
+    if (!q.exec(QStringLiteral("drop schema ") + schema + QStringLiteral(" cascade")))
+        qWarning("cannot drop %s: %s", qPrintable(schema), qPrintable(q.lastError().text()));
+}
+
+// A fresh database with the whole schema on one engine, statements and
+// reported errors recorded. On PostgreSQL it lives in a schema of its own,
+// dropped again by the destructor.
+struct EngineDatabase : RecordingDatabase {
+    QString schema;
+
+    // Empty text when the database is ready, else why not (the test skips).
+    QString openEmpty(TestEngine engine) {
+        if (engine == TestEngine::SQLite) {
+            open();
+        } else {
+            const QString why = openTestServer(db, schema);
+            if (!why.isEmpty())
+                return why;
+        }
+        db.CheckDatabase();
+        if (!errors.isEmpty())
+            return QStringLiteral("schema not created: ") + errors.join('\n');
+        statements.clear();
+        return QString();
+    }
+    ~EngineDatabase() {
+        if (!schema.isEmpty())
+            dropTestSchema(db, schema);
+    }
+};
+
+// Makes the engine refuse every update of `table`'s rows of driver
+// `shortName` (a trigger), to make a piece of work fail part-way.
+inline void refuseUpdates(EngineDatabase& r, const QString& table, const QString& shortName) {
+    if (r.db.dialect().engine() == SqlDialect::Engine::SQLite) {
+        r.raw(QStringLiteral("create trigger refuse_%1 before update on %1 when old.shortname='%2' "
+                             "begin select raise(abort, 'update refused'); end")
+                  .arg(table, shortName));
+    } else {
+        r.raw(QStringLiteral("create function refuse_%1() returns trigger language plpgsql as "
+                             "$$ begin raise exception 'update refused'; end $$")
+                  .arg(table));
+        r.raw(QStringLiteral("create trigger refuse_%1 before update on %1 for each row "
+                             "when (old.shortname='%2') execute function refuse_%1()")
+                  .arg(table, shortName));
+    }
+}
+
+// Base of the test classes that run on both engines: a fresh database with
+// the whole schema for every test function; all tests skip on an engine that
+// is not available.
+class EngineTestCase : public QObject {
+    Q_OBJECT
+public:
+    explicit EngineTestCase(TestEngine engine) : m_engine(engine) {}
+
+protected:
+    TDatabase& db() { return m_r->db; }
+
+    TestEngine m_engine;
+    std::unique_ptr<EngineDatabase> m_r;
+
+private slots:
+    void initTestCase() {
+        const QString why = engineMissing(m_engine);
+        if (!why.isEmpty())
+            QSKIP(qPrintable(why));
+    }
+    void init() {
+        m_r = std::make_unique<EngineDatabase>();
+        const QString why = m_r->openEmpty(m_engine);
+        if (!why.isEmpty())
+            QSKIP(qPrintable(why));
+    }
+    void cleanup() { m_r.reset(); }
+};
+
+// main() of a test class whose constructor takes the TestEngine: runs every
+// test once on SQLite and once on PostgreSQL (skipped without a server, see
+// openTestServer).
+#define KARTELLO_ENGINE_TEST_MAIN(TestClass)                                                       \
+    int main(int argc, char** argv) {                                                              \
+        QCoreApplication app(argc, argv);                                                          \
+        TestClass onSqlite(TestEngine::SQLite);                                                    \
+        TestClass onPostgres(TestEngine::PostgreSQL);                                              \
+        const int failedOnSqlite = QTest::qExec(&onSqlite, argc, argv);                            \
+        const int failedOnPostgres = QTest::qExec(&onPostgres, argc, argv);                        \
+        return failedOnSqlite + failedOnPostgres;                                                  \
+    }

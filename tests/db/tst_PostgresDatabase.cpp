@@ -1,13 +1,10 @@
 #include "DateTexts.h"
-#include "DbOpenError.h"
 #include "DbTestSupport.h"
 #include "FieldReaders.h"
 #include "SqlInsert.h"
 #include "SqlStatement.h"
 #include "TDatabase.h"
 
-#include <QCoreApplication>
-#include <QDateTime>
 #include <QLocale>
 #include <QTest>
 
@@ -31,31 +28,16 @@ private:
 };
 
 void tst_PostgresDatabase::initTestCase() {
-    const QString host = qEnvironmentVariable("KARTELLO_TEST_PGHOST");
-    if (host.isEmpty())
-        QSKIP("KARTELLO_TEST_PGHOST is not set: no PostgreSQL server to test against");
-    try {
-        m_r.db.openServer("QPSQL", host, qEnvironmentVariableIntValue("KARTELLO_TEST_PGPORT"),
-                          qEnvironmentVariable("KARTELLO_TEST_PGDATABASE", "postgres"),
-                          qEnvironmentVariable("KARTELLO_TEST_PGUSER"),
-                          qEnvironmentVariable("KARTELLO_TEST_PGPASSWORD"));
-    } catch (const DbOpenError& e) {
-        QSKIP(qPrintable(QString("no PostgreSQL server reachable: ") + e.what()));
-    }
+    const QString why = openTestServer(m_r.db, m_schema);
+    if (!why.isEmpty())
+        QSKIP(qPrintable(why));
     QCOMPARE(m_r.db.dialect().engine(), SqlDialect::Engine::PostgreSQL);
-    m_schema = QString("kartello_test_%1_%2")
-                   .arg(QCoreApplication::applicationPid())
-                   .arg(QDateTime::currentMSecsSinceEpoch());
-    m_r.raw("create schema " + m_schema);
-    m_r.raw("set search_path to " + m_schema);
     QLocale::setDefault(QLocale("de_DE"));
 }
 
 void tst_PostgresDatabase::cleanupTestCase() {
-    if (!m_schema.isEmpty()) {
-        m_r.raw("set client_min_messages to warning");
-        m_r.raw("drop schema " + m_schema + " cascade");
-    }
+    if (!m_schema.isEmpty())
+        dropTestSchema(m_r.db, m_schema);
     QLocale::setDefault(QLocale::c());
 }
 
