@@ -8,6 +8,7 @@
 #include "TMAEditEx.h"
 #include "TRaceDriverPanel.h"
 #include "TRaceTime.h"
+#include "StepScript.h"
 #include "WindowTestKit.h"
 
 #include <QAction>
@@ -40,78 +41,31 @@ QString laneLabel(const TForm1& f, int lane, const char* name) {
 const QString Prompt = QStringLiteral("Wirklich abbrechen? (J/N)");
 } // namespace
 
-// Runs the operator's steps while the window's loops turn. Each step waits
-// until the window shows what the step expects, then acts in a fresh call of
-// its own, so that an action which opens a nested loop (a prompt, a roll-out,
-// a modal dialog) leaves the script free to go on inside that loop. It also
-// keeps every text the info line showed, in order.
-class Script : public QObject {
-    Q_OBJECT
+// The operator's steps (see StepScript), and every text the info line
+// showed, in order.
+class Script : public StepScript {
 public:
-    explicit Script(TForm1& form) : m_form(form) {
-        m_poll.setInterval(0);
-        connect(&m_poll, &QTimer::timeout, this, &Script::fire);
-        m_poll.start();
-        m_watch.start();
-    }
+    explicit Script(TForm1& form)
+        : StepScript(
+              [&form] {
+                  form.DlgTraining->reject();
+                  form.Run->CancelRequested = true;
+                  form.Run->RolloutSeconds = 0;
+                  form.Run->PauseCountdown = 0;
+                  form.RaceTime->Stop();
+                  form.Run->CancelInline();
+              },
+              [this, &form] {
+                  const QString info = form.Info->text();
+                  if (!info.isEmpty() &&
+                      (infos.isEmpty() || infos.last() != info || m_lastInfo.isEmpty()))
+                      infos << info;
+                  m_lastInfo = info;
+              }) {}
 
-    void when(const QString& name, std::function<bool()> ready, std::function<void()> act) {
-        m_steps.push_back({name, std::move(ready), std::move(act)});
-    }
-    void then(const QString& name, std::function<void()> act) {
-        when(
-            name, [] { return true; }, std::move(act));
-    }
-
-    bool finished() const { return m_steps.isEmpty() && !m_pending; }
-    QString stuckAt;
     QStringList infos; // every text of the info line, in order, blanks left out
 
 private:
-    struct Step {
-        QString name;
-        std::function<bool()> ready;
-        std::function<void()> act;
-    };
-
-    void fire() {
-        const QString info = m_form.Info->text();
-        if (!info.isEmpty() && (infos.isEmpty() || infos.last() != info || m_lastInfo.isEmpty()))
-            infos << info;
-        m_lastInfo = info;
-        if (m_pending)
-            return;
-        if (m_steps.isEmpty() || !m_steps.front().ready()) {
-            // A safety net against a hanging test, not a measurement.
-            if (stuckAt.isEmpty() && m_watch.hasExpired(30000))
-                rescue();
-            return;
-        }
-        Step step = m_steps.takeFirst();
-        m_pending = true;
-        QTimer::singleShot(0, this, [this, step] {
-            m_pending = false;
-            m_watch.restart();
-            step.act();
-        });
-    }
-
-    void rescue() {
-        stuckAt = m_steps.isEmpty() ? QStringLiteral("after the last step") : m_steps.front().name;
-        m_steps.clear();
-        m_form.DlgTraining->reject();
-        m_form.Run->CancelRequested = true;
-        m_form.Run->RolloutSeconds = 0;
-        m_form.Run->PauseCountdown = 0;
-        m_form.RaceTime->Stop();
-        m_form.Run->CancelInline();
-    }
-
-    TForm1& m_form;
-    QTimer m_poll;
-    QElapsedTimer m_watch;
-    QList<Step> m_steps;
-    bool m_pending = false;
     QString m_lastInfo;
 };
 

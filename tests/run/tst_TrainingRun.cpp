@@ -1,6 +1,7 @@
 #include "HresCounter.h"
 #include "RecordingRunHost.h"
 #include "Standings.h"
+#include "StepScript.h"
 #include "THresTimer.h"
 #include "TInterfaceLink.h"
 #include "TRaceDriverA.h"
@@ -8,7 +9,6 @@
 #include "TSerialCommunication.h"
 #include "TSettings.h"
 
-#include <QElapsedTimer>
 #include <QtTest>
 #include <memory>
 
@@ -86,64 +86,18 @@ struct Rig {
     void key(int k) { run->KeyDown(k); }
 };
 
-// Runs the operator's steps while the run's waits turn. Each step waits
-// until the run shows what the step expects, then acts in a fresh call of
-// its own, so that an action which opens a nested wait (a prompt, a
-// roll-out) leaves the script free to go on inside it.
-class Script : public QObject {
-    Q_OBJECT
+// The operator's steps (see StepScript); a hanging run is ended.
+class Script : public StepScript {
 public:
-    explicit Script(Rig& rig) : m_rig(rig) {
-        m_poll.setInterval(0);
-        connect(&m_poll, &QTimer::timeout, this, &Script::fire);
-        m_poll.start();
-        m_watch.start();
-    }
-    void when(const QString& name, std::function<bool()> ready, std::function<void()> act) {
-        m_steps.push_back({name, std::move(ready), std::move(act)});
-    }
-    bool finished() const { return m_steps.isEmpty() && !m_pending; }
-    QString stuckAt;
-
-private:
-    struct Step {
-        QString name;
-        std::function<bool()> ready;
-        std::function<void()> act;
-    };
-    void fire() {
-        if (m_pending)
-            return;
-        if (m_steps.isEmpty() || !m_steps.front().ready()) {
-            // A safety net against a hanging test, not a measurement.
-            if (stuckAt.isEmpty() && m_watch.hasExpired(30000))
-                rescue();
-            return;
-        }
-        Step step = m_steps.takeFirst();
-        m_pending = true;
-        QTimer::singleShot(0, this, [this, step] {
-            m_pending = false;
-            m_watch.restart();
-            step.act();
-        });
-    }
-    void rescue() {
-        stuckAt = m_steps.isEmpty() ? QStringLiteral("after the last step") : m_steps.front().name;
-        m_steps.clear();
-        TRunSequence& r = *m_rig.run;
-        r.CancelRequested = true;
-        r.RolloutSeconds = 0;
-        r.PauseCountdown = 0;
-        m_rig.timer.Stop();
-        r.CancelInline();
-    }
-
-    Rig& m_rig;
-    QTimer m_poll;
-    QElapsedTimer m_watch;
-    QList<Step> m_steps;
-    bool m_pending = false;
+    explicit Script(Rig& rig)
+        : StepScript([&rig] {
+              TRunSequence& r = *rig.run;
+              r.CancelRequested = true;
+              r.RolloutSeconds = 0;
+              r.PauseCountdown = 0;
+              rig.timer.Stop();
+              r.CancelInline();
+          }) {}
 };
 
 class tst_TrainingRun : public QObject {
