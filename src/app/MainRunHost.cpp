@@ -1,5 +1,7 @@
 #include "MainRunHost.h"
 
+#include "MainAmpelHost.h"
+#include "TAmpel.h"
 #include "TDlgTraining.h"
 #include "TForm1.h"
 #include "TRaceTime.h"
@@ -79,6 +81,9 @@ void MainRunHost::PlayCue(Cue cue) {
         // The standings have checked its switch already.
         m_form.MediaPlayer1->PlaySound(TSoundPlayer::CueFile(TSoundPlayer::Cue::LeaderChange));
         break;
+    case Cue::LastTenSeconds:
+        m_form.MediaPlayer1->PlayCue(TSoundPlayer::Cue::LastTenSeconds);
+        break;
     }
 }
 
@@ -92,4 +97,42 @@ bool MainRunHost::ShowTrainingDialog(int32_t& minutes, int32_t& pauseSeconds) {
     minutes = m_form.DlgTraining->TrainingMinutes();
     pauseSeconds = m_form.DlgTraining->TrainingPauseSeconds();
     return true;
+}
+
+TRunHost::ActiveTable MainRunHost::Active() const {
+    ActiveTable t;
+    t.TourID = m_form.ActiveTourID;
+    t.TabID = m_form.ActiveTabID;
+    t.RaceTime = m_form.ActiveRaceTime;
+    t.RaceInfo = m_form.ActiveRaceInfo;
+    return t;
+}
+
+QDateTime MainRunHost::Now() const {
+    return m_form.Now();
+}
+
+void MainRunHost::SetHeatCounterText(const QString& text) {
+    m_form.BW_Info->setText(text);
+}
+
+bool MainRunHost::ShowLineUp(LineUp&) {
+    // The line-up dialog comes with the organised run; until then no run
+    // can be lined up ("Neuer Start" stays disabled without a race table).
+    return false;
+}
+
+bool MainRunHost::ShowStartLights(int32_t countdownSeconds) {
+    TAmpel* bar = m_form.StartLights->Ampel();
+    bar->CountdownSeconds = countdownSeconds;
+    return bar->exec() == QDialog::Accepted;
+}
+
+bool MainRunHost::ShowSegmentDialog(std::array<int32_t, 8>&) {
+    // Comes with the segment dialog; without it a run is not recorded.
+    return false;
+}
+
+void MainRunHost::ShowRunResult() {
+    // The run result report comes with the reports.
 }

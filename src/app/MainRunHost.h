@@ -29,6 +29,13 @@ public:
     void PlayCue(Cue cue) override;
     void RestartTick() override;
     bool ShowTrainingDialog(int32_t& minutes, int32_t& pauseSeconds) override;
+    ActiveTable Active() const override;
+    QDateTime Now() const override;
+    void SetHeatCounterText(const QString& text) override;
+    bool ShowLineUp(LineUp& lineUp) override;
+    bool ShowStartLights(int32_t countdownSeconds) override;
+    bool ShowSegmentDialog(std::array<int32_t, 8>& segments) override;
+    void ShowRunResult() override;
 
 private:
     TForm1& m_form;

@@ -161,6 +161,7 @@ TForm1::TForm1(QWidget* parent, std::unique_ptr<TSoundPlayer::Output> soundOutpu
     RunHost = std::make_unique<MainRunHost>(*this);
     Run = new TRunSequence(*RunHost, *Timer, *Link, Track, Live, Settings, this);
     Run->LanesInUse = LanesInUse;
+    Run->SetDatabase(Connection1.get());
     connect(Link, &TInterfaceLink::InterfaceInfoChanged, this, &TForm1::ShowInterfaceInfo);
     connect(Link, &TInterfaceLink::PowerDisplayChanged, this, &TForm1::ShowPower);
     connect(Link, &TInterfaceLink::SimulationChanged, this, [this](bool on) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
+#include <array>
 #include <cstdint>
 
 struct StandingsUpdate;
@@ -16,6 +18,25 @@ public:
     enum class Cue {
         Training,     // a training run starts
         LeaderChange, // a new leader in a heat (the standings decided it is wanted)
+        LastTenSeconds, // the last ten seconds of a heat begin
+    };
+
+    // The active tournament and race table a heat run races for: their
+    // numbers, the heat duration "hh:mm:ss" and the run description.
+    struct ActiveTable {
+        int32_t TourID = 0;
+        int32_t TabID = 0;
+        QString RaceTime;
+        QString RaceInfo;
+    };
+
+    // What the line-up dialog decided: the heat duration and the seconds of
+    // the automatic restart before heats 2 and later (0 = wait for ENTER).
+    struct LineUp {
+        int32_t Hours = 0;
+        int32_t Minutes = 0;
+        int32_t Seconds = 0;
+        int32_t RestartCountdown = 0;
     };
 
     virtual ~TRunHost() = default;
@@ -60,4 +81,23 @@ public:
     // their activity and reset the race display; `minutes` (0 = no limit)
     // and `pauseSeconds` (0 = no restart) are its times.
     virtual bool ShowTrainingDialog(int32_t& minutes, int32_t& pauseSeconds) = 0;
+
+    // ---- The heat run.
+    virtual ActiveTable Active() const = 0;
+    // The local date and time (the status bar's clock).
+    virtual QDateTime Now() const = 0;
+    // The heat counter of the race panel ("Lauf 2 von 4").
+    virtual void SetHeatCounterText(const QString& text) = 0;
+    // The line-up dialog, modal. On OK it has put the drivers on the lanes
+    // (names, activity, start lane, full name, car) and reset the race
+    // display with totals cleared.
+    virtual bool ShowLineUp(LineUp& lineUp) = 0;
+    // The start lights, modal; true when the heat was started, false when
+    // the start was given up. `countdownSeconds` 0 waits for ENTER.
+    virtual bool ShowStartLights(int32_t countdownSeconds) = 0;
+    // The segments of the unfinished lap per lane, modal; false: the run is
+    // invalid and is not recorded.
+    virtual bool ShowSegmentDialog(std::array<int32_t, 8>& segments) = 0;
+    // The run's result report, previewed modally.
+    virtual void ShowRunResult() = 0;
 };

@@ -10,6 +10,7 @@
 
 class QEventLoop;
 class Standings;
+class TDatabase;
 class THresTimer;
 class TInterfaceLink;
 class TRaceDriverA;
@@ -52,6 +53,27 @@ public:
     // The whole training: the set-up dialog, the training runs with their
     // restart pauses, back to idle. Returns when the training is over.
     void Training1Click();
+
+    // ---- The heat run of an organised race.
+    // Where runs are recorded; without a database nothing is written.
+    void SetDatabase(TDatabase* db) { m_db = db; }
+    // The whole run: line-up, one heat per lane in use (or one when the lane
+    // change is off) with start lights, lane change and recording between
+    // heats, segments, the run's result. Returns when the run is over.
+    void NeuerStart1Click();
+    // RaceID of the run being recorded; 0 until the first heat is stored.
+    // Kept after the run for its report.
+    int32_t CurrentRaceID = 0;
+    // Start of the run: short date, three blanks, "hh:mm h".
+    QString HeatStartText;
+    // The last ten seconds of the current heat have been announced.
+    bool LastTenSeconds = false;
+    // Segments of the unfinished lap per lane, entered at the end of a run.
+    std::array<int32_t, LaneCount> LaneSegments{};
+    // The heat duration of the run, as the line-up dialog set it.
+    int32_t HeatHours = 0;
+    int32_t HeatMinutes = 0;
+    int32_t HeatSeconds = 0;
 
     // A key pressed in the main window (Qt key code): the race keys ESC, P
     // and F1, and the answers to a waiting prompt.
@@ -96,6 +118,8 @@ public:
     static QString PauseText();                        // "Pause (P = Weiter)"
     static QString AbortQuestionText();                // "Wirklich abbrechen?"
     static QString PromptText(const QString& question); // "<question> (J/N)"
+    static QString RaceXYText(int heat, int heats);    // "Lauf 1 von 4"
+    static QString NewLineUpText();                    // "Neue Aufstellung!"
 
 private:
     std::vector<LaneStanding> LaneStandings(int count) const;
@@ -105,6 +129,15 @@ private:
     // The pause before the next training run; false when the operator
     // ended the training in it.
     bool TrainingRestartPause();
+    // One heat's timed loop until the heat length; ends early when the
+    // clock is stopped (ESC confirmed).
+    void RunHeatClock(int32_t heatLengthMs);
+    // Moves the drivers to their next lanes and shows the new line-up.
+    void LaneChange();
+    // Ranks the run's result rows and sets every active lane's place.
+    void BuildHeatResult();
+    // Short date, a blank and "hh:mm": the date of a recorded heat.
+    QString RecordDateText() const;
     // Back to idle after a run: menus on, idle texts.
     void ShowIdle();
     // The info line.
@@ -117,4 +150,5 @@ private:
     Standings& m_live;
     const TSettings& m_settings;
     QEventLoop* m_wakeLoop = nullptr;
+    TDatabase* m_db = nullptr;
 };

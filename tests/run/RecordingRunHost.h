@@ -70,7 +70,9 @@ public:
         bestShown = bestShown || update.BestMoved;
     }
     void PlayCue(Cue cue) override {
-        cues << (cue == Cue::Training ? QStringLiteral("Training") : QStringLiteral("LeaderChange"));
+        cues << (cue == Cue::Training       ? QStringLiteral("Training")
+                 : cue == Cue::LeaderChange ? QStringLiteral("LeaderChange")
+                                            : QStringLiteral("LastTenSeconds"));
     }
     void RestartTick() override { ++tickRestarts; }
     bool ShowTrainingDialog(int32_t& minutes, int32_t& pauseSeconds) override {
@@ -83,6 +85,54 @@ public:
             onDialogOk();
         return true;
     }
+
+    // ---- The heat run.
+    ActiveTable table;
+    QDateTime now = QDateTime(QDate(2026, 12, 12), QTime(19, 30));
+    QString heatCounter;
+    QStringList heatCounters; // every text the counter took, blanks left out
+    bool lineUpOk = true;
+    LineUp lineUp;
+    std::function<void()> onLineUpOk; // puts the drivers on the lanes
+    // The start lights of each heat: true starts it. Unlisted heats start.
+    QList<bool> startLights;
+    QList<int32_t> countdowns; // what each showing of the lights was given
+    std::function<void()> onStartLights; // what the lights do to the lanes
+    bool segmentsOk = true;
+    std::array<int32_t, 8> segments{};
+    int segmentDialogs = 0;
+    int runResults = 0;
+
+    ActiveTable Active() const override { return table; }
+    QDateTime Now() const override { return now; }
+    void SetHeatCounterText(const QString& text) override {
+        heatCounter = text;
+        if (!text.isEmpty())
+            heatCounters << text;
+    }
+    bool ShowLineUp(LineUp& result) override {
+        if (!lineUpOk)
+            return false;
+        result = lineUp;
+        if (onLineUpOk)
+            onLineUpOk();
+        return true;
+    }
+    bool ShowStartLights(int32_t countdownSeconds) override {
+        const int showing = int(countdowns.size());
+        countdowns << countdownSeconds;
+        const bool started = startLights.value(showing, true);
+        if (started && onStartLights)
+            onStartLights();
+        return started;
+    }
+    bool ShowSegmentDialog(std::array<int32_t, 8>& result) override {
+        ++segmentDialogs;
+        if (segmentsOk)
+            result = segments;
+        return segmentsOk;
+    }
+    void ShowRunResult() override { ++runResults; }
 
 private:
     THresTimer& m_timer;

@@ -1,0 +1,311 @@
+#include "RunRig.h"
+#include "TDatabase.h"
+
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// Whole runs of an organised race through the run sequence alone: the
+// line-up, start lights and segment dialog are answered by the recording
+// host, passes come through the link, the race clock reads a manual counter
+// and the one-second tick comes from the script. What the run stores is read
+// back from a real database file.
+
+namespace {
+const QString Prompt = QStringLiteral("Wirklich abbrechen? (J/N)");
+constexpr int32_t HeatMs = 20000; // 00:00:20
+const QStringList Drivers{"ANN", "BOB", "O'NEIL", "DAN"};
+} // namespace
+
+class tst_HeatRun : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void fourHeatsRotateAndRecord();
+    void runEndsEarly_data();
+    void runEndsEarly();
+    void oneHeatWithoutLaneChange();
+    void failedFinalRecordingLeavesNoRun();
+
+private:
+    // The run's tables in a fresh database, the active table 1 of
+    // tournament 1 with the four drivers, and their line-up on lanes 1 to 4.
+    void prepare(bool laneChangeOff = false);
+    // The steps of heat `k`: passes of every lane at 0.5 s (the first arms
+    // the lanes), a lap of lane 1 at 7 s, the last ten seconds, the end and
+    // the roll-out; `inHeat` acts once the heat runs, `inRollout` a second
+    // into the roll-out.
+    void heat(Script& s, int k, int heats, std::function<void()> inHeat = {},
+              std::function<void()> inRollout = {});
+    int rows(const QString& sql) const;
+
+    std::unique_ptr<Rig> m_rig;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TDatabase> m_db;
+    QStringList m_errors;
+    QStringList m_seen; // what the script saw, per step
+};
+
+void tst_HeatRun::init() {
+    m_rig = std::make_unique<Rig>();
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_db = std::make_unique<TDatabase>();
+    m_errors.clear();
+    m_seen.clear();
+    m_db->setErrorReporter(
+        [this](const std::exception& e) { m_errors << QString::fromLocal8Bit(e.what()); });
+}
+
+void tst_HeatRun::cleanup() {
+    m_rig.reset();
+    m_db.reset();
+    m_dir.reset();
+}
+
+void tst_HeatRun::prepare(bool laneChangeOff) {
+    m_db->open(m_dir->path());
+    m_db->CheckDatabase();
+    for (const QString& d : Drivers) {
+        m_db->exec(QStringLiteral("insert into drivers (tourid, tabid, shortname, starts, laps, "
+                                  "points, inaktiv) values (1, 1, ?, 2, 10.5, 0, ?)"),
+                   {d, false});
+        m_db->exec(QStringLiteral("insert into tdrivers (tourid, shortname, starts, laps, points, "
+                                  "inaktiv) values (1, ?, 5, 20.5, 0, ?)"),
+                   {d, false});
+    }
+    Rig& r = *m_rig;
+    r.settings.LaneChangeOff = laneChangeOff;
+    r.run->SetDatabase(m_db.get());
+    r.host.table = {1, 1, QStringLiteral("00:00:20"), QStringLiteral("4 x 00:00:20")};
+    r.host.lineUp = {0, 0, 20, 5};
+    r.host.onLineUpOk = [&r] {
+        for (int i = 0; i < 4; ++i) {
+            TRaceDriverA& l = *r.lanes[size_t(i)];
+            l.SetDriverName(Drivers[i]);
+            l.SetFullName(Drivers[i].toLower());
+            l.SetCar(QStringLiteral("Car %1").arg(i + 1));
+            l.SetStartTrack(i);
+            l.SetAktiv(true);
+        }
+        r.run->ResetRaceDisplay(true);
+    };
+}
+
+void tst_HeatRun::heat(Script& s, int k, int heats, std::function<void()> inHeat,
+                       std::function<void()> inRollout) {
+    Rig& r = *m_rig;
+    const QString counter = TRunSequence::RaceXYText(k, heats);
+    s.when(
+        QStringLiteral("heat %1").arg(k),
+        [&r, counter] { return r.running() && r.host.heatCounter == counter; },
+        [this, &r, k, inHeat] {
+            QStringList line;
+            for (int i = 0; i < 4; ++i)
+                line << r.lanes[size_t(i)]->DriverName();
+            m_seen << QStringLiteral("heat %1: %2").arg(k).arg(line.join(' '));
+            r.at(500);
+            for (int i = 0; i < 4; ++i)
+                r.pass(i);
+            r.at(7000);
+            r.pass(0);
+            if (inHeat)
+                inHeat();
+            r.at(12000);
+        });
+    s.when(
+        QStringLiteral("last ten %1").arg(k), [&r] { return r.host.info == "< 10 Sec."; },
+        [&r] { r.at(HeatMs); });
+    for (int left = 3; left >= 1; --left)
+        s.when(
+            QStringLiteral("roll-out %1 of heat %2").arg(left).arg(k),
+            [&r, left] {
+                return r.host.info == QStringLiteral("Ausrollphase ... %1 sec.").arg(left);
+            },
+            [&r, left, inRollout] {
+                r.tick();
+                if (left == 3 && inRollout)
+                    inRollout();
+            });
+}
+
+int tst_HeatRun::rows(const QString& sql) const {
+    QSqlQuery q = m_db->exec(sql);
+    return q.next() ? q.value(0).toInt() : -1;
+}
+
+void tst_HeatRun::fourHeatsRotateAndRecord() {
+    prepare();
+    Rig& r = *m_rig;
+    r.host.segments = {7, 0, 0, 0};
+    Script s(r);
+    int racesAfterHeat1 = -1, racesInHeat2 = -1;
+    bool powerLockedInHeat = false;
+    heat(s, 1, 4, [&] {
+        racesAfterHeat1 = rows("select count(*) from races");
+        powerLockedInHeat = !r.host.powerButtonEnabled && !r.host.menusEnabled;
+    });
+    heat(s, 2, 4, [&] { racesInHeat2 = rows("select count(*) from races"); });
+    heat(s, 3, 4);
+    heat(s, 4, 4);
+    r.run->NeuerStart1Click();
+    QVERIFY2(s.stuckAt.isEmpty(), qPrintable(s.stuckAt));
+
+    // The drivers moved 1→3, 2→1, 3→4, 4→2 after every heat.
+    QCOMPARE(m_seen, (QStringList{"heat 1: ANN BOB O'NEIL DAN", "heat 2: BOB DAN ANN O'NEIL",
+                                  "heat 3: DAN O'NEIL BOB ANN", "heat 4: O'NEIL ANN DAN BOB"}));
+    QCOMPARE(r.host.heatCounters,
+             (QStringList{"Lauf 1 von 4", "Lauf 2 von 4", "Lauf 3 von 4", "Lauf 4 von 4"}));
+    // The start lights count down by themselves from the second heat on.
+    QCOMPARE(r.host.countdowns, (QList<int32_t>{0, 5, 5, 5}));
+    QVERIFY(powerLockedInHeat);
+    QCOMPARE(r.host.cues.count("LastTenSeconds"), 4);
+    QVERIFY(r.host.infos.contains(TRunSequence::NewLineUpText()));
+    // Nothing is written during the first heat; heat 1 is stored when
+    // heat 2 begins.
+    QCOMPARE(racesAfterHeat1, 0);
+    QCOMPARE(racesInHeat2, 1);
+
+    // One run: its line-up of the first heat, 16 lane results, 4 finishes.
+    QSqlQuery race = m_db->exec("select raceid, name1, name2, name3, name4, name5 from races");
+    QVERIFY(race.next());
+    QCOMPARE(race.value(0).toInt(), 1);
+    QCOMPARE(race.value(1).toString(), QStringLiteral("ANN"));
+    QCOMPARE(race.value(3).toString(), QStringLiteral("O'NEIL"));
+    QCOMPARE(race.value(5).toString(), QString());
+    QVERIFY(!race.next());
+    QCOMPARE(rows("select count(*) from tracks"), 16);
+    QCOMPARE(rows("select count(*) from finish"), 4);
+    QCOMPARE(r.run->CurrentRaceID, 1);
+    // Each driver armed in heat 1 and got a lap at the first crossing of
+    // every later heat, plus the lap on lane 1; O'NEIL ended on lane 1 with
+    // its 7 segments and wins.
+    QSqlQuery fin = m_db->exec("select shortname, laps, place from finish order by place");
+    QStringList finish;
+    while (fin.next())
+        finish << fin.value(0).toString() + ' ' + QString::number(fin.value(1).toDouble(), 'f', 2) +
+                      ' ' + fin.value(2).toString();
+    QCOMPARE(finish.first(), QStringLiteral("O'NEIL 4.07 1"));
+    QCOMPARE(finish.size(), 4);
+    // Starts grow by one run, not by four heats; laps by the run's value.
+    QCOMPARE(rows("select count(*) from drivers where starts=3"), 4);
+    QCOMPARE(rows("select count(*) from tdrivers where starts=6"), 4);
+    QSqlQuery laps = m_db->exec("select laps from drivers where shortname=?", {"O'NEIL"});
+    QVERIFY(laps.next());
+    QCOMPARE(laps.value(0).toDouble(), 14.57);
+    QCOMPARE(r.host.segmentDialogs, 1);
+    QCOMPARE(r.host.runResults, 1);
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(" | ")));
+    // Back to idle.
+    QVERIFY(r.run->Idle());
+    QVERIFY(r.host.menusEnabled && r.host.powerButtonEnabled);
+    QCOMPARE(r.host.raceInfo, QStringLiteral("Leerlauf"));
+    QVERIFY(r.host.heatCounter.isEmpty());
+    QVERIFY(!r.link.PowerOn());
+}
+
+void tst_HeatRun::runEndsEarly_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("heatsRun");
+    QTest::addColumn<bool>("segmentsAsked");
+    QTest::newRow("start given up in heat 1") << "lights" << 0 << false;
+    QTest::newRow("ESC and yes in heat 3") << "escape" << 2 << false;
+    QTest::newRow("start given up in heat 3") << "lights3" << 2 << false;
+    QTest::newRow("segments cancelled") << "segments" << 4 << true;
+}
+
+void tst_HeatRun::runEndsEarly() {
+    QFETCH(QString, how);
+    QFETCH(int, heatsRun);
+    QFETCH(bool, segmentsAsked);
+    prepare();
+    Rig& r = *m_rig;
+    if (how == "lights")
+        r.host.startLights = {false};
+    if (how == "lights3")
+        r.host.startLights = {true, true, false};
+    if (how == "segments")
+        r.host.segmentsOk = false;
+    Script s(r);
+    int racesBefore = -1;
+    for (int k = 1; k <= heatsRun; ++k)
+        heat(s, k, 4);
+    if (how == "escape") {
+        s.when(
+            "heat 3", [&] { return r.running() && r.host.heatCounter == "Lauf 3 von 4"; },
+            [&] {
+                racesBefore = rows("select count(*) from tracks");
+                r.at(3000);
+                r.key(Qt::Key_Escape);
+            });
+        s.when(
+            "asked", [&] { return r.host.info == Prompt; }, [&] { r.key(Qt::Key_J); });
+    }
+
+    r.run->NeuerStart1Click();
+    QVERIFY2(s.stuckAt.isEmpty(), qPrintable(s.stuckAt));
+    if (how == "escape")
+        QCOMPARE(racesBefore, 8); // heats 1 and 2 were stored ...
+    // ... and go with the run: an unfinished run leaves no rows.
+    QCOMPARE(rows("select count(*) from races"), 0);
+    QCOMPARE(rows("select count(*) from tracks"), 0);
+    QCOMPARE(rows("select count(*) from finish"), 0);
+    QCOMPARE(rows("select count(*) from drivers where starts=2"), 4);
+    QCOMPARE(r.host.segmentDialogs, segmentsAsked ? 1 : 0);
+    QCOMPARE(r.host.runResults, 0);
+    QVERIFY(!r.link.PowerOn());
+    QVERIFY(r.run->Idle());
+    QVERIFY(r.host.menusEnabled);
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(" | ")));
+}
+
+void tst_HeatRun::oneHeatWithoutLaneChange() {
+    prepare(true);
+    Rig& r = *m_rig;
+    Script s(r);
+    // BOB coasts over the line 1.5 s after the end: his lap counts, stamped
+    // with the end of the heat. A pass after the roll-out does not.
+    heat(s, 1, 1, {}, [&] {
+        r.clock.advanceMs(500);
+        r.pass(1);
+    });
+    s.when(
+        "after the roll-out", [&] { return r.run->Idle(); }, [&] { r.pass(1); });
+    r.run->NeuerStart1Click();
+    QVERIFY2(s.stuckAt.isEmpty(), qPrintable(s.stuckAt));
+    QCOMPARE(r.host.heatCounters, QStringList{"Lauf 1 von 1"});
+    QCOMPARE(r.lanes[1]->LapsTotal(), 1);
+    QCOMPARE(r.lanes[1]->TicksLapStart, HeatMs); // the lap ended at the end of the heat
+    QCOMPARE(rows("select count(*) from races"), 1);
+    QCOMPARE(rows("select count(*) from tracks"), 4);
+    QCOMPARE(rows("select count(*) from finish"), 4);
+    // ANN and BOB have a lap each; ANN's took less time.
+    QSqlQuery q = m_db->exec("select shortname, laps from finish order by place");
+    QStringList order;
+    while (q.next())
+        order << q.value(0).toString() + ' ' + QString::number(q.value(1).toInt());
+    QCOMPARE(order.mid(0, 2), (QStringList{"ANN 1", "BOB 1"}));
+}
+
+void tst_HeatRun::failedFinalRecordingLeavesNoRun() {
+    // A row in the way of the run's result (left by another program, say):
+    // the end of the run cannot be stored, and then nothing of the run is.
+    prepare();
+    Rig& r = *m_rig;
+    m_db->exec("insert into finish (tourid, tabid, raceid, shortname, laps) "
+               "values (1, 1, 1, 'DAN', 0)");
+    Script s(r);
+    for (int k = 1; k <= 4; ++k)
+        heat(s, k, 4);
+    r.run->NeuerStart1Click();
+    QVERIFY2(s.stuckAt.isEmpty(), qPrintable(s.stuckAt));
+    QCOMPARE(m_errors.size(), 1); // reported once
+    QCOMPARE(rows("select count(*) from races"), 0);
+    QCOMPARE(rows("select count(*) from tracks"), 0);
+    QCOMPARE(rows("select count(*) from finish"), 1); // only the row that was there
+    QCOMPARE(rows("select count(*) from drivers where starts=2"), 4);
+}
+
+QTEST_MAIN(tst_HeatRun)
+#include "tst_HeatRun.moc"
