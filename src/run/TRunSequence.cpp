@@ -19,7 +19,7 @@ TRunSequence::TRunSequence(TRunHost& host, THresTimer& timer, TInterfaceLink& li
                            const Lanes& lanes, Standings& live, const TSettings& settings,
                            QObject* parent)
     : QObject(parent), m_host(host), m_timer(timer), m_link(link), m_lanes(lanes), m_live(live),
-      m_settings(settings) {
+      m_settings(settings), m_linkAlive(&link) {
     // The link reaches the lanes and the race state through these.
     // A pass wakes the running loop so that its lap shows at once.
     m_link.SetPassHandler([this](int lane, int32_t ticks) {
@@ -46,8 +46,11 @@ TRunSequence::TRunSequence(TRunHost& host, THresTimer& timer, TInterfaceLink& li
 }
 
 TRunSequence::~TRunSequence() {
-    m_link.SetPassHandler({});
-    m_link.SetRaceView({});
+    // The link may go first when both go with the window.
+    if (m_linkAlive) {
+        m_link.SetPassHandler({});
+        m_link.SetRaceView({});
+    }
 }
 
 bool TRunSequence::Idle() const {

@@ -4,6 +4,7 @@
 #include "TRunHost.h"
 
 #include <QObject>
+#include <QPointer>
 #include <array>
 #include <functional>
 #include <vector>
@@ -151,4 +152,5 @@ private:
     const TSettings& m_settings;
     QEventLoop* m_wakeLoop = nullptr;
     TDatabase* m_db = nullptr;
+    QPointer<TInterfaceLink> m_linkAlive;
 };
