@@ -173,23 +173,27 @@ bool RecalcTableDriver(TDatabase& db, int32_t tourID, int32_t tabID, const QStri
 bool RecalcTournamentDriver(TDatabase& db, int32_t tourID, const QString& shortName) {
     return db.ErrorScope([&] {
         DbTransaction transaction(db);
-        const auto [starts, laps] = finishTotals(db, tourID, 0, shortName);
-        SqlStatement p(db);
-        p.line("select sum(points) as psum  from drivers");
-        p.line("where tourid=", tourID);
-        p.line("and shortname=", SqlParam(shortName));
-        QSqlQuery q = p.exec();
-        const int32_t points = q.next() ? FieldInt(q, "psum") : 0;
-        q.finish();
-
-        SqlStatement u(db);
-        u.line("update tdrivers set ");
-        u.line("starts=", starts, ",");
-        u.line("laps=", SqlLaps(laps), ",");
-        u.line("points=", points, " ");
-        u.line("where tourid=", tourID, " ");
-        u.line("and shortname=", SqlParam(shortName));
-        u.exec();
+        RecalcTournamentDriverInScope(db, tourID, shortName);
         transaction.commit();
     });
+}
+
+void RecalcTournamentDriverInScope(TDatabase& db, int32_t tourID, const QString& shortName) {
+    const auto [starts, laps] = finishTotals(db, tourID, 0, shortName);
+    SqlStatement p(db);
+    p.line("select sum(points) as psum  from drivers");
+    p.line("where tourid=", tourID);
+    p.line("and shortname=", SqlParam(shortName));
+    QSqlQuery q = p.exec();
+    const int32_t points = q.next() ? FieldInt(q, "psum") : 0;
+    q.finish();
+
+    SqlStatement u(db);
+    u.line("update tdrivers set ");
+    u.line("starts=", starts, ",");
+    u.line("laps=", SqlLaps(laps), ",");
+    u.line("points=", points, " ");
+    u.line("where tourid=", tourID, " ");
+    u.line("and shortname=", SqlParam(shortName));
+    u.exec();
 }

@@ -39,3 +39,6 @@ bool RecalcTableDriver(TDatabase& db, int32_t tourID, int32_t tabID, const QStri
 // the whole tournament, and .Points as the sum of the driver's points over
 // the tournament's race tables.
 bool RecalcTournamentDriver(TDatabase& db, int32_t tourID, const QString& shortName);
+// The same inside the caller's transaction and error scope: throws on
+// failure, so that a larger operation (deleting a race table) can undo all.
+void RecalcTournamentDriverInScope(TDatabase& db, int32_t tourID, const QString& shortName);
