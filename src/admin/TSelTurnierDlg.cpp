@@ -85,6 +85,9 @@ TSelTurnierDlg::TSelTurnierDlg(QWidget* parent) : TDialogBase(parent) {
     OKBtn->setDefault(true);
     CancelBtn = new QPushButton(this);
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    // Return means OK wherever the focus is, as the default button promises.
+    for (QPushButton* b : {NewTable, EditTable, ClearTable, CancelBtn})
+        b->setAutoDefault(false);
 
     auto* left = new QVBoxLayout;
     left->addWidget(Label1);

@@ -37,6 +37,7 @@ TTurnierNameDlg::TTurnierNameDlg(QWidget* parent) : TDialogBase(parent) {
     OKBtn->setDefault(true);
     CancelBtn = new QPushButton(this);
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    CancelBtn->setAutoDefault(false);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(Label1, 0, 0);

@@ -11,7 +11,9 @@
 #include "TESerialCommunication.h"
 #include "TElasticForm.h"
 #include "THresTimer.h"
+#include "TFahrerDlg.h"
 #include "TInfoDlg.h"
+#include "TSelTurnierDlg.h"
 #include "TInterfaceInfo.h"
 #include "TInterfaceLink.h"
 #include "TLangDlg.h"
@@ -194,6 +196,26 @@ void TForm1::CreateDialogs() {
     DlgSetup->SetLanes(Track);
     DlgSetup->SetPowerToggle([this] { Fahrstroman1Click(); });
     InfoDlg = new TInfoDlg(this);
+    SelTurnierDlg = new TSelTurnierDlg(this);
+    SelTurnierDlg->SetDatabase(Connection1.get());
+    SelTurnierDlg->SetPowerToggle([this] { Fahrstroman1Click(); });
+    FahrerDlg = new TFahrerDlg(this);
+    FahrerDlg->SetDatabase(Connection1.get());
+    FahrerDlg->SetPowerToggle([this] { Fahrstroman1Click(); });
+}
+
+void TForm1::AktivesTurnierClick() {
+    const int32_t previous = ActiveTourID;
+    SelTurnierDlg->ActiveTourID = ActiveTourID;
+    SelTurnierDlg->ActiveTourName = ActiveTourName;
+    SelTurnierDlg->exec();
+    ActiveTourID = SelTurnierDlg->ActiveTourID;
+    ActiveTourName = SelTurnierDlg->ActiveTourName;
+    AfterTournamentDialog(previous);
+}
+
+void TForm1::Fahrerliste1Click() {
+    FahrerDlg->exec();
 }
 
 void TForm1::LetzteZeitenClick() {
@@ -440,6 +462,8 @@ void TForm1::CreateMenu() {
     connect(ActionF4, &QAction::triggered, this, &TForm1::Fahrstroman1Click);
     connect(LetzteZeiten, &QAction::triggered, this, &TForm1::LetzteZeitenClick);
     connect(Info1, &QAction::triggered, this, &TForm1::Info1Click);
+    connect(AktivesTurnier, &QAction::triggered, this, &TForm1::AktivesTurnierClick);
+    connect(Fahrerliste1, &QAction::triggered, this, &TForm1::Fahrerliste1Click);
 }
 
 void TForm1::RetranslateUi() {

@@ -88,7 +88,9 @@ void TDBNavigator::Click(Button b) {
         else
             RunDefault(b);
     });
-    if (m_view)
+    // The grid takes the focus, unless a cell editor the button opened has it.
+    QWidget* focus = QApplication::focusWidget();
+    if (m_view && !(focus && m_view->viewport()->isAncestorOf(focus)))
         m_view->setFocus();
     emit Clicked(b);
 }
@@ -111,10 +113,15 @@ void TDBNavigator::RunDefault(Button b) {
     case Last: go(rows - 1); break;
     case Insert: {
         const int row = current.isValid() ? current.row() + 1 : rows;
-        if (model->insertRow(row)) {
-            go(row);
-            m_view->edit(m_view->currentIndex());
-        }
+        if (!model->insertRow(row))
+            break;
+        // The new row is typed from its first editable column.
+        int first = 0;
+        while (first < model->columnCount() &&
+               !(model->flags(model->index(row, first)) & Qt::ItemIsEditable))
+            ++first;
+        m_view->setCurrentIndex(model->index(row, first < model->columnCount() ? first : 0));
+        m_view->edit(m_view->currentIndex());
         break;
     }
     case Delete:
