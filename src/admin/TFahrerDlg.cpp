@@ -82,7 +82,12 @@ TFahrerDlg::TFahrerDlg(QWidget* parent) : TDialogBase(parent) {
 
 void TFahrerDlg::SetDatabase(TDatabase* db) {
     m_db = db;
+    // The model holds the connection open; it may not outlive it.
+    DBGridEh1->setModel(nullptr);
     delete m_model;
+    m_model = nullptr;
+    if (!db)
+        return;
     m_model = new TDriverTableModel(*db, 0, this);
     DBGridEh1->setModel(m_model);
     connect(m_model, &TDriverTableModel::Refused, this,
@@ -128,6 +133,8 @@ void TFahrerDlg::showEvent(QShowEvent* event) {
 }
 
 void TFahrerDlg::SortChange(int item) {
+    if (!m_model)
+        return;
     Guarded([this, item] {
         Post();
         const auto column = item >= 0 && item < TDriverTableModel::ColumnCount
@@ -176,6 +183,8 @@ void TFahrerDlg::PrintTo(QPrinter* printer) const {
 }
 
 void TFahrerDlg::PrintClick() {
+    if (!m_model)
+        return;
     Guarded([this] {
         Post();
         QPrinter printer(QPrinter::HighResolution);
@@ -187,6 +196,8 @@ void TFahrerDlg::PrintClick() {
 }
 
 void TFahrerDlg::ImportClick() {
+    if (!m_model)
+        return;
     Guarded([this] {
         const QString path = ImportFileChooser();
         if (path.isEmpty())
@@ -208,6 +219,8 @@ void TFahrerDlg::ImportClick() {
 }
 
 void TFahrerDlg::ExportClick() {
+    if (!m_model)
+        return;
     Guarded([this] {
         const QString path = ExportFileChooser();
         if (path.isEmpty())

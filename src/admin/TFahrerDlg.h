@@ -23,6 +23,7 @@ class TFahrerDlg : public TDialogBase {
 public:
     explicit TFahrerDlg(QWidget* parent = nullptr);
 
+    // The connection to work on; null lets go of it (before it closes).
     void SetDatabase(TDatabase* db);
 
     // Where the file choices come from; by default the file dialogs. Return

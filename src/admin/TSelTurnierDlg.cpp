@@ -125,7 +125,13 @@ TSelTurnierDlg::TSelTurnierDlg(QWidget* parent) : TDialogBase(parent) {
 void TSelTurnierDlg::SetDatabase(TDatabase* db) {
     m_db = db;
     NameDlg->SetPowerToggle([this] { ActionF4Execute(); });
+    // The models hold the connection open; none may outlive it.
+    DBGridEh2->setModel(nullptr);
     delete m_drivers;
+    m_drivers = nullptr;
+    m_tournaments->clear();
+    if (!db)
+        return;
     m_drivers = new TDriverTableModel(*db, -1, this);
     m_drivers->sortBy(TDriverTableModel::Handicap, true);
     DBGridEh2->setModel(m_drivers);
@@ -223,6 +229,8 @@ void TSelTurnierDlg::PostDrivers() {
 }
 
 void TSelTurnierDlg::NewTableClick() {
+    if (!m_db)
+        return;
     Guarded([this] {
         NameDlg->TourID->setText(QString::number(Tournaments::NextTourID(*m_db)));
         NameDlg->Name->clear();

@@ -28,6 +28,7 @@ class TSelTurnierDlg : public TDialogBase {
 public:
     explicit TSelTurnierDlg(QWidget* parent = nullptr);
 
+    // The connection to work on; null lets go of it (before it closes).
     void SetDatabase(TDatabase* db);
 
     int32_t ActiveTourID = 0;

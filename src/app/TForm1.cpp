@@ -823,6 +823,10 @@ void TForm1::FormDestroy() {
         return;
     m_destroyed = true;
     Timer1->stop();
+    if (SelTurnierDlg)
+        SelTurnierDlg->SetDatabase(nullptr);
+    if (FahrerDlg)
+        FahrerDlg->SetDatabase(nullptr);
     Connection1->close();
     Link->DeactivateInterface();
     const QRect g = frameGeometry();
