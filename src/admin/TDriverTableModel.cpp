@@ -117,7 +117,7 @@ QString TDriverTableModel::check(Column column, const QVariant& value, int row,
         bool ok = false;
         const int handicap = number.toInt(&ok);
         if (!ok)
-            return tr("Der Handicap „%1“ ist keine ganze Zahl.").arg(number);
+            return tr("Das Handicap „%1“ ist keine ganze Zahl.").arg(number);
         *normalized = handicap;
         return QString();
     }
