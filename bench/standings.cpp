@@ -8,17 +8,14 @@
 //
 //   bench/standings [repeats]
 
-#include "DbOpenError.h"
+#include "DbTestSupport.h"
 #include "Places.h"
 #include "SqlInsert.h"
 #include "StandingsIndices.h"
 #include "TDatabase.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QElapsedTimer>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -163,29 +160,17 @@ int main(int argc, char** argv) {
         run(db, "SQLite", repeats);
         db.close();
     }
-    const QString host = qEnvironmentVariable("KARTELLO_TEST_PGHOST");
-    if (host.isEmpty()) {
-        std::printf("PostgreSQL: KARTELLO_TEST_PGHOST not set, skipped\n");
-        return 0;
-    }
+    // The tests' way to a server: a fresh schema of its own, dropped after.
     TDatabase db;
     db.setErrorReporter([](const std::exception& e) { std::fprintf(stderr, "%s\n", e.what()); });
-    try {
-        db.openServer("QPSQL", host, qEnvironmentVariableIntValue("KARTELLO_TEST_PGPORT"),
-                      qEnvironmentVariable("KARTELLO_TEST_PGDATABASE", "postgres"),
-                      qEnvironmentVariable("KARTELLO_TEST_PGUSER"),
-                      qEnvironmentVariable("KARTELLO_TEST_PGPASSWORD"));
-    } catch (const DbOpenError& e) {
-        std::printf("PostgreSQL: %s\n", e.what());
-        return 1;
+    QString schema;
+    const QString why = openTestServer(db, schema);
+    if (!why.isEmpty()) {
+        std::printf("PostgreSQL: %s\n", qPrintable(why));
+        return 0;
     }
-    const QString schema =
-        QStringLiteral("kartello_bench_%1").arg(QDateTime::currentMSecsSinceEpoch());
-    QSqlQuery q(db.database());
-    q.exec("create schema " + schema);
-    q.exec("set search_path to " + schema);
+    db.exec("set client_min_messages to warning"); // no notice per missing index
     run(db, "PostgreSQL", repeats);
-    q.exec("set client_min_messages to warning");
-    q.exec("drop schema " + schema + " cascade");
+    dropTestSchema(db, schema);
     return 0;
 }

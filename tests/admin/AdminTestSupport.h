@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DbTestSupport.h"
+#include "FieldReaders.h"
 #include "SqlInsert.h"
 #include "SqlStatement.h"
 
@@ -55,6 +56,16 @@ inline QList<int> tournamentCounts(const TDatabase& db, int tourID) {
          {"tournaments", "tabnames", "tdrivers", "drivers", "races", "finish", "tracks"})
         counts << countRows(db, t, tourID);
     return counts;
+}
+
+// "short|name|car|handicap" of every row of the global list, by short name.
+inline QStringList globalListRows(const TDatabase& db) {
+    QStringList rows;
+    QSqlQuery q = db.exec("select * from namelist order by shortname");
+    while (q.next())
+        rows << FieldText(q, "shortname") + "|" + FieldText(q, "name") + "|" +
+                    FieldText(q, "car") + "|" + FieldText(q, "handicap");
+    return rows;
 }
 
 // Makes the engine refuse every deletion from `table`, so that work

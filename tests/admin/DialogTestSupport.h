@@ -42,6 +42,14 @@ inline void clickCell(QAbstractItemView* view, int row, int column) {
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
 }
 
+// Shows a dialog modeless and makes it the active window, so that keys and
+// shortcuts reach it (the offscreen platform activates nothing by itself).
+inline bool showActive(QWidget* dialog) {
+    dialog->show();
+    QApplication::setActiveWindow(dialog);
+    return QTest::qWaitForWindowActive(dialog);
+}
+
 // Runs `inside` with the modal window that the next step opens; a window
 // still open afterwards is closed, so a failed step cannot hang the test.
 // Returns a flag that tells whether a modal window came up.

@@ -19,7 +19,7 @@ private slots:
     void exportWritesEveryRowAndReadsBack();
 
 private:
-    QStringList globalRows();
+    QStringList globalRows() { return AdminTestSupport::globalListRows(m_r->db); }
     std::unique_ptr<EngineDatabase> m_r;
 };
 
@@ -31,15 +31,6 @@ void tst_DriverCsv::init() {
 
 void tst_DriverCsv::cleanup() {
     m_r.reset();
-}
-
-QStringList tst_DriverCsv::globalRows() {
-    QStringList rows;
-    QSqlQuery q = m_r->db.exec("select * from namelist order by shortname");
-    while (q.next())
-        rows << FieldText(q, "shortname") + "|" + FieldText(q, "name") + "|" +
-                    FieldText(q, "car") + "|" + FieldText(q, "handicap");
-    return rows;
 }
 
 void tst_DriverCsv::import_data() {

@@ -27,7 +27,7 @@ private slots:
     void refusedPostStoresNothing();
 
 private:
-    QStringList globalRows();
+    QStringList globalRows() { return AdminTestSupport::globalListRows(m_r->db); }
     std::unique_ptr<EngineDatabase> m_r;
 };
 
@@ -39,15 +39,6 @@ void tst_TDriverTableModel::init() {
 
 void tst_TDriverTableModel::cleanup() {
     m_r.reset();
-}
-
-QStringList tst_TDriverTableModel::globalRows() {
-    QStringList rows;
-    QSqlQuery q = m_r->db.exec("select * from namelist order by shortname");
-    while (q.next())
-        rows << FieldText(q, "shortname") + "|" + FieldText(q, "name") + "|" +
-                    FieldText(q, "car") + "|" + FieldText(q, "handicap");
-    return rows;
 }
 
 void tst_TDriverTableModel::rules_data() {

@@ -33,7 +33,7 @@ private slots:
     void closingDropsUnpostedRow();
 
 private:
-    void showDialog();
+    void showDialog() { QVERIFY(showActive(m_dlg.get())); }
     QStringList shownNames();
     QStringList globalRows();
     std::unique_ptr<EngineDatabase> m_r;
@@ -54,12 +54,6 @@ void tst_TFahrerDlg::init() {
 void tst_TFahrerDlg::cleanup() {
     m_dlg.reset();
     m_r.reset();
-}
-
-void tst_TFahrerDlg::showDialog() {
-    m_dlg->show();
-    QApplication::setActiveWindow(m_dlg.get());
-    QVERIFY(QTest::qWaitForWindowActive(m_dlg.get()));
 }
 
 QStringList tst_TFahrerDlg::shownNames() {

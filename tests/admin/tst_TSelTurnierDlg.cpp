@@ -38,7 +38,7 @@ private slots:
     void cancelKeepsActiveAndDropsUnpostedDriver();
 
 private:
-    void showDialog();
+    void showDialog() { QVERIFY(showActive(m_dlg.get())); }
     int driverRows() { return m_dlg->DBGridEh2->model()->rowCount(); }
     int shortNameColumn() {
         return static_cast<TDriverTableModel*>(m_dlg->DBGridEh2->model())
@@ -61,12 +61,6 @@ void tst_TSelTurnierDlg::init() {
 void tst_TSelTurnierDlg::cleanup() {
     m_dlg.reset();
     m_r.reset();
-}
-
-void tst_TSelTurnierDlg::showDialog() {
-    m_dlg->show();
-    QApplication::setActiveWindow(m_dlg.get());
-    QVERIFY(QTest::qWaitForWindowActive(m_dlg.get()));
 }
 
 void tst_TSelTurnierDlg::newTournamentCopiesGlobalListAndOkMakesItActive() {
