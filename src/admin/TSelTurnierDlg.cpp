@@ -204,16 +204,17 @@ void TSelTurnierDlg::OpenTournaments(int32_t tourID) {
 }
 
 void TSelTurnierDlg::RowChanged() {
+    const QModelIndex current = DBGridEh1->currentIndex();
+    DBMemo1->setPlainText(
+        current.isValid() ? m_tournaments->index(current.row(), ColComment).data().toString()
+                          : QString());
+    if (!m_drivers)
+        return;
+    // Another tournament's drivers: what was typed for the last one is kept
+    // when it can be (else it was reported, and is dropped).
+    if (m_drivers->tourID() != CurrentTourID())
+        Guarded([this] { PostDrivers(); });
     Guarded([this] {
-        const QModelIndex current = DBGridEh1->currentIndex();
-        DBMemo1->setPlainText(
-            current.isValid() ? m_tournaments->index(current.row(), ColComment).data().toString()
-                              : QString());
-        if (!m_drivers)
-            return;
-        // Another tournament's drivers: what was typed for this one is kept.
-        if (m_drivers->isDirty() && m_drivers->tourID() != CurrentTourID())
-            PostDrivers();
         m_drivers->setTourID(CurrentTourID());
         m_drivers->select();
     });

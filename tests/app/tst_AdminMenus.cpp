@@ -1,6 +1,7 @@
 #include "HresCounter.h"
 #include "MessageBoxes.h"
 #include "TForm1.h"
+#include "TDBNavigator.h"
 #include "TDatabase.h"
 #include "TFahrerDlg.h"
 #include "TInfoDlg.h"
@@ -12,6 +13,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QTableView>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,6 +55,7 @@ private slots:
     void lapTimesShowTheLogOfThatMoment();
     void infoBoxFromTheHelpMenu();
     void importedDriversMakeTheActiveTournament();
+    void newWindowsFollowTheLanguage();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -195,6 +199,22 @@ void tst_AdminMenus::importedDriversMakeTheActiveTournament() {
     duringModal(f.AktivesTurnier, [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
     QCOMPARE(f.ActiveTourID, 1);
     QCOMPARE(f.StatusPanel[2]->text(), QString("Clubmeisterschaft"));
+}
+
+void tst_AdminMenus::newWindowsFollowTheLanguage() {
+    TForm1& f = *m_form;
+    TSelTurnierDlg& sel = *f.SelTurnierDlg;
+    f.English1->trigger();
+    QCoreApplication::processEvents(); // the language change reaches hidden windows too
+    QCOMPARE(sel.windowTitle(), QString("Tournament Administration"));
+    QCOMPARE(sel.DBNavigator1->button(TDBNavigator::Refresh)->toolTip(), QString("Refresh"));
+    QCOMPARE(sel.DBGridEh2->model()->headerData(1, Qt::Horizontal).toString(), QString("Driver"));
+    QCOMPARE(f.FahrerDlg->Sort->itemText(2), QString("Car"));
+    f.Deutsch1->trigger();
+    QCoreApplication::processEvents();
+    QCOMPARE(sel.DBNavigator1->button(TDBNavigator::Refresh)->toolTip(),
+             QString("Daten aktualisieren"));
+    QCOMPARE(f.FahrerDlg->windowTitle(), QString("Globale Fahrerliste"));
 }
 
 QTEST_MAIN(tst_AdminMenus)
