@@ -1,6 +1,7 @@
 #include "TFahrerDlg.h"
 
 #include "DriverCsv.h"
+#include "DriverGrid.h"
 #include "MessageBoxes.h"
 #include "TDBNavigator.h"
 #include "TDatabase.h"
@@ -89,10 +90,7 @@ void TFahrerDlg::SetDatabase(TDatabase* db) {
     if (!db)
         return;
     m_model = new TDriverTableModel(*db, 0, this);
-    DBGridEh1->setModel(m_model);
-    connect(m_model, &TDriverTableModel::Refused, this,
-            [](const QString& why) { ShowNotice(why); }, Qt::QueuedConnection);
-    DBNavigator1->SetAction(TDBNavigator::Post, [this] { Post(); });
+    BindDriverGrid(DBGridEh1, DBNavigator1, m_model);
     // Deleting takes effect at once, without a question.
     DBNavigator1->SetAction(TDBNavigator::Delete, [this] {
         const QModelIndex current = DBGridEh1->currentIndex();
@@ -100,11 +98,6 @@ void TFahrerDlg::SetDatabase(TDatabase* db) {
             return;
         m_model->removeRow(current.row());
         Post();
-    });
-    DBNavigator1->SetAction(TDBNavigator::Cancel, [this] { m_model->revertAll(); });
-    DBNavigator1->SetAction(TDBNavigator::Refresh, [this] {
-        m_model->revertAll();
-        m_model->select();
     });
 }
 

@@ -1,5 +1,6 @@
 #include "TSelTurnierDlg.h"
 
+#include "DriverGrid.h"
 #include "FieldReaders.h"
 #include "MessageBoxes.h"
 #include "TDBNavigator.h"
@@ -134,24 +135,10 @@ void TSelTurnierDlg::SetDatabase(TDatabase* db) {
         return;
     m_drivers = new TDriverTableModel(*db, -1, this);
     m_drivers->sortBy(TDriverTableModel::Handicap, true);
-    DBGridEh2->setModel(m_drivers);
-    for (int c = 0; c < m_drivers->columnCount(); ++c) {
-        bool shown = false;
-        for (int k = 0; k < TDriverTableModel::ColumnCount; ++k)
-            shown = shown || m_drivers->modelColumn(TDriverTableModel::Column(k)) == c;
-        DBGridEh2->setColumnHidden(c, !shown);
-    }
-    connect(m_drivers, &TDriverTableModel::Refused, this,
-            [](const QString& why) { ShowNotice(why); }, Qt::QueuedConnection);
+    BindDriverGrid(DBGridEh2, DBNavigator1, m_drivers);
     connect(m_drivers, &QAbstractItemModel::modelReset, this, &TSelTurnierDlg::UpdateDelDriver);
     connect(m_drivers, &QAbstractItemModel::rowsInserted, this, &TSelTurnierDlg::UpdateDelDriver);
     connect(m_drivers, &QAbstractItemModel::rowsRemoved, this, &TSelTurnierDlg::UpdateDelDriver);
-    DBNavigator1->SetAction(TDBNavigator::Post, [this] { PostDrivers(); });
-    DBNavigator1->SetAction(TDBNavigator::Cancel, [this] { m_drivers->revertAll(); });
-    DBNavigator1->SetAction(TDBNavigator::Refresh, [this] {
-        m_drivers->revertAll();
-        m_drivers->select();
-    });
 }
 
 void TSelTurnierDlg::RetranslateUi() {
