@@ -65,7 +65,10 @@ void fill(TDatabase& db) {
                 .set("Inaktiv", false)
                 .exec();
         for (int heat = 0; heat < heatsPerTable; ++heat) {
-            SqlInsert(db, "Races").set("TourID", TourID).set("TabID", tab).set("RaceID", heat + 1)
+            SqlInsert(db, "Races")
+                .set("TourID", TourID)
+                .set("TabID", tab)
+                .set("RaceID", heat + 1)
                 .exec();
             for (int lane = 0; lane < Lanes; ++lane) {
                 const QString name = driverName(driverOf(tab, heat, lane));
@@ -135,8 +138,8 @@ void timeAll(TDatabase& db, const char* label, int repeats) {
 }
 
 void run(TDatabase& db, const char* engine, int repeats) {
-    std::printf("%s: filling %d drivers, %d tables, %d lane results ...\n", engine,
-                GlobalDrivers, Tables, Tables * DriversPerTable * ResultsPerDriver);
+    std::printf("%s: filling %d drivers, %d tables, %d lane results ...\n", engine, GlobalDrivers,
+                Tables, Tables * DriversPerTable * ResultsPerDriver);
     db.CheckDatabase();
     QElapsedTimer t;
     t.start();
@@ -155,7 +158,8 @@ int main(int argc, char** argv) {
     {
         QTemporaryDir dir;
         TDatabase db;
-        db.setErrorReporter([](const std::exception& e) { std::fprintf(stderr, "%s\n", e.what()); });
+        db.setErrorReporter(
+            [](const std::exception& e) { std::fprintf(stderr, "%s\n", e.what()); });
         db.open(dir.path());
         run(db, "SQLite", repeats);
         db.close();

@@ -90,8 +90,7 @@ QString TDriverTableModel::check(Column column, const QVariant& value, int row,
             return tr("Der Kurzname „%1“ ist länger als %2 Zeichen.").arg(name).arg(ShortNameMax);
         const int col = modelColumn(ShortName);
         for (int r = 0; r < rowCount(); ++r) {
-            if (r != row && !isRemoved(r) &&
-                QSqlTableModel::data(index(r, col)).toString() == name)
+            if (r != row && !isRemoved(r) && QSqlTableModel::data(index(r, col)).toString() == name)
                 return tr("Der Kurzname „%1“ ist schon vergeben.").arg(name);
         }
         *normalized = name;
@@ -161,7 +160,8 @@ QVariant TDriverTableModel::data(const QModelIndex& index, int role) const {
 void TDriverTableModel::post() {
     const int col = modelColumn(ShortName);
     for (int r = 0; r < rowCount(); ++r) {
-        if (!isRemoved(r) && isDirty(index(r, col)) && QSqlTableModel::data(index(r, col)).toString().isEmpty())
+        if (!isRemoved(r) && isDirty(index(r, col)) &&
+            QSqlTableModel::data(index(r, col)).toString().isEmpty())
             throw ValidationError(tr("Der Kurzname (Fahrer) darf nicht leer sein."));
     }
     QSqlError error;

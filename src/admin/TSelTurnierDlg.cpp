@@ -192,9 +192,9 @@ void TSelTurnierDlg::OpenTournaments(int32_t tourID) {
 
 void TSelTurnierDlg::RowChanged() {
     const QModelIndex current = DBGridEh1->currentIndex();
-    DBMemo1->setPlainText(
-        current.isValid() ? m_tournaments->index(current.row(), ColComment).data().toString()
-                          : QString());
+    DBMemo1->setPlainText(current.isValid()
+                              ? m_tournaments->index(current.row(), ColComment).data().toString()
+                              : QString());
     if (!m_drivers)
         return;
     // Another tournament's drivers: what was typed for the last one is kept

@@ -14,8 +14,7 @@ namespace {
 void checkTitle(const QString& title) {
     if (title.size() > Tournaments::TitleMax)
         throw ValidationError(
-            QCoreApplication::translate("Tournaments",
-                                        "Der Titel ist länger als %1 Zeichen.")
+            QCoreApplication::translate("Tournaments", "Der Titel ist länger als %1 Zeichen.")
                 .arg(Tournaments::TitleMax));
 }
 } // namespace
@@ -79,8 +78,8 @@ void Tournaments::DeleteDriver(TDatabase& db, int32_t tourID, const QString& sho
     DbTransaction transaction(db);
     for (const char* table : {"tdrivers", "drivers", "finish", "tracks"}) {
         SqlStatement s(db);
-        s.line("delete from ", table, " where tourid=", tourID, " and shortname=",
-               SqlParam(shortName));
+        s.line("delete from ", table, " where tourid=", tourID,
+               " and shortname=", SqlParam(shortName));
         s.exec();
     }
     transaction.commit();

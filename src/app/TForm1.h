@@ -153,8 +153,8 @@ public:
     TDlgSetup* DlgSetup = nullptr;
     TZeitenDlg* ZeitenDlg = nullptr; // lap-time window
     TInfoDlg* InfoDlg = nullptr;
-    TSelTurnierDlg* SelTurnierDlg = nullptr; // tournaments
-    TFahrerDlg* FahrerDlg = nullptr;         // global driver list
+    TSelTurnierDlg* SelTurnierDlg = nullptr;    // tournaments
+    TFahrerDlg* FahrerDlg = nullptr;            // global driver list
     std::unique_ptr<MainAmpelHost> StartLights; // start-light bar and false-start dialog
     std::unique_ptr<MainRunHost> RunHost;       // what the run sequence asks of the window
 

@@ -12,9 +12,8 @@
 TDBNavigator::TDBNavigator(QWidget* parent) : QWidget(parent) {
     static const char* const glyphs[ButtonCount] = {"|◀", "◀", "▶", "▶|", "+",
                                                     "−",  "▲", "✔", "✘",  "↻"};
-    static const char* const names[ButtonCount] = {"First", "Prior",  "Next", "Last",
-                                                   "Insert", "Delete", "Edit", "Post",
-                                                   "Cancel", "Refresh"};
+    static const char* const names[ButtonCount] = {"First",  "Prior", "Next", "Last",   "Insert",
+                                                   "Delete", "Edit",  "Post", "Cancel", "Refresh"};
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -41,16 +40,26 @@ void TDBNavigator::SetButtonVisible(Button button, bool visible) {
 
 QString TDBNavigator::Hint(Button b) {
     switch (b) {
-    case First: return tr("Erster Datensatz");
-    case Prior: return tr("Vorheriger Datensatz");
-    case Next: return tr("Nächster Datensatz");
-    case Last: return tr("Letzter Datensatz");
-    case Insert: return tr("Datensatz einfügen");
-    case Delete: return tr("Datensatz löschen");
-    case Edit: return tr("Datensatz bearbeiten");
-    case Post: return tr("Übernehmen");
-    case Cancel: return tr("Bearbeiten abbrechen");
-    case Refresh: return tr("Daten aktualisieren");
+    case First:
+        return tr("Erster Datensatz");
+    case Prior:
+        return tr("Vorheriger Datensatz");
+    case Next:
+        return tr("Nächster Datensatz");
+    case Last:
+        return tr("Letzter Datensatz");
+    case Insert:
+        return tr("Datensatz einfügen");
+    case Delete:
+        return tr("Datensatz löschen");
+    case Edit:
+        return tr("Datensatz bearbeiten");
+    case Post:
+        return tr("Übernehmen");
+    case Cancel:
+        return tr("Bearbeiten abbrechen");
+    case Refresh:
+        return tr("Daten aktualisieren");
     }
     return QString();
 }
@@ -74,9 +83,9 @@ void TDBNavigator::EndEditor(bool keep) {
         return;
     if (keep)
         QMetaObject::invokeMethod(m_view, "commitData", Q_ARG(QWidget*, editor));
-    QMetaObject::invokeMethod(m_view, "closeEditor", Q_ARG(QWidget*, editor),
-                              Q_ARG(QAbstractItemDelegate::EndEditHint,
-                                    QAbstractItemDelegate::NoHint));
+    QMetaObject::invokeMethod(
+        m_view, "closeEditor", Q_ARG(QWidget*, editor),
+        Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
 }
 
 void TDBNavigator::Click(Button b) {
@@ -107,10 +116,18 @@ void TDBNavigator::RunDefault(Button b) {
             m_view->setCurrentIndex(model->index(row, column));
     };
     switch (b) {
-    case First: go(0); break;
-    case Prior: go(current.isValid() ? current.row() - 1 : 0); break;
-    case Next: go(current.isValid() ? current.row() + 1 : 0); break;
-    case Last: go(rows - 1); break;
+    case First:
+        go(0);
+        break;
+    case Prior:
+        go(current.isValid() ? current.row() - 1 : 0);
+        break;
+    case Next:
+        go(current.isValid() ? current.row() + 1 : 0);
+        break;
+    case Last:
+        go(rows - 1);
+        break;
     case Insert: {
         const int row = current.isValid() ? current.row() + 1 : rows;
         if (!model->insertRow(row))
@@ -132,8 +149,13 @@ void TDBNavigator::RunDefault(Button b) {
         if (current.isValid())
             m_view->edit(current);
         break;
-    case Post: model->submit(); break;
-    case Cancel: model->revert(); break;
-    case Refresh: break;
+    case Post:
+        model->submit();
+        break;
+    case Cancel:
+        model->revert();
+        break;
+    case Refresh:
+        break;
     }
 }

@@ -17,8 +17,7 @@ const Index indices[] = {
 void CreateStandingsIndices(const TDatabase& db) {
     for (const Index& i : indices) {
         db.exec(QStringLiteral("create index if not exists %1 on %2 (%3)")
-                    .arg(QLatin1String(i.name), QLatin1String(i.table),
-                         QLatin1String(i.columns)));
+                    .arg(QLatin1String(i.name), QLatin1String(i.table), QLatin1String(i.columns)));
     }
 }
 

@@ -63,8 +63,8 @@ inline QStringList globalListRows(const TDatabase& db) {
     QStringList rows;
     QSqlQuery q = db.exec("select * from namelist order by shortname");
     while (q.next())
-        rows << FieldText(q, "shortname") + "|" + FieldText(q, "name") + "|" +
-                    FieldText(q, "car") + "|" + FieldText(q, "handicap");
+        rows << FieldText(q, "shortname") + "|" + FieldText(q, "name") + "|" + FieldText(q, "car") +
+                    "|" + FieldText(q, "handicap");
     return rows;
 }
 

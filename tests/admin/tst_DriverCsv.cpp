@@ -47,17 +47,18 @@ void tst_DriverCsv::import_data() {
         << QByteArray("\xEF\xBB\xBFŁukasz;\"Kowalski; Łukasz\";\"BMW \"\"M3\"\"\";-1\r\n\r\n")
         << QStringList{"Max|||2", "Łukasz|Kowalski; Łukasz|BMW \"M3\"|-1"} << QStringList{};
     QTest::newRow("every refusal")
-        << QByteArray("Ann;Ann A;;3\n"                 // 1 accepted
-                      "Ann;Ann B;;4\n"                 // 2 twice in the file
-                      "Max;Max M;;0\n"                 // 3 already in the list
-                      "VeryLongShortN;x;;0\n"          // 4 13+ characters
-                      ";Nobody;;0\n"                   // 5 no short name
-                      "Bob;Bob;Car;zwei\n"             // 6 handicap not a number
-                      "Cid;" + QByteArray(31, 'n') + ";;1\n" // 7 name too long
-                      "Dan;Dan;Car;1;extra\n")         // 8 five fields
+        << QByteArray("Ann;Ann A;;3\n"        // 1 accepted
+                      "Ann;Ann B;;4\n"        // 2 twice in the file
+                      "Max;Max M;;0\n"        // 3 already in the list
+                      "VeryLongShortN;x;;0\n" // 4 13+ characters
+                      ";Nobody;;0\n"          // 5 no short name
+                      "Bob;Bob;Car;zwei\n"    // 6 handicap not a number
+                      "Cid;" +
+                      QByteArray(31, 'n') +
+                      ";;1\n"                  // 7 name too long
+                      "Dan;Dan;Car;1;extra\n") // 8 five fields
         << QStringList{"Ann|Ann A||3", "Max|||2"}
-        << QStringList{"Zeile 2", "Zeile 3", "Zeile 4", "Zeile 5", "Zeile 6", "Zeile 7",
-                       "Zeile 8"};
+        << QStringList{"Zeile 2", "Zeile 3", "Zeile 4", "Zeile 5", "Zeile 6", "Zeile 7", "Zeile 8"};
 }
 
 void tst_DriverCsv::import() {

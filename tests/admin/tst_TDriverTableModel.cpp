@@ -47,18 +47,38 @@ void tst_TDriverTableModel::rules_data() {
     QTest::addColumn<QString>("stored"); // empty: refused
     QTest::addColumn<QString>("why");    // part of the refusal
     using M = TDriverTableModel;
-    QTest::newRow("short name as typed") << int(M::ShortName) << "O'Neill" << "O'Neill" << "";
-    QTest::newRow("blanks around") << int(M::ShortName) << " Zoë " << "Zoë" << "";
-    QTest::newRow("12 chars") << int(M::ShortName) << "Łukasz-12345" << "Łukasz-12345" << "";
-    QTest::newRow("13 chars") << int(M::ShortName) << "Łukasz-123456" << "" << "12";
-    QTest::newRow("empty") << int(M::ShortName) << "  " << "" << "leer";
-    QTest::newRow("duplicate") << int(M::ShortName) << "Max" << "" << "schon vergeben";
+    QTest::newRow("short name as typed") << int(M::ShortName) << "O'Neill"
+                                         << "O'Neill"
+                                         << "";
+    QTest::newRow("blanks around") << int(M::ShortName) << " Zoë "
+                                   << "Zoë"
+                                   << "";
+    QTest::newRow("12 chars") << int(M::ShortName) << "Łukasz-12345"
+                              << "Łukasz-12345"
+                              << "";
+    QTest::newRow("13 chars") << int(M::ShortName) << "Łukasz-123456"
+                              << ""
+                              << "12";
+    QTest::newRow("empty") << int(M::ShortName) << "  "
+                           << ""
+                           << "leer";
+    QTest::newRow("duplicate") << int(M::ShortName) << "Max"
+                               << ""
+                               << "schon vergeben";
     QTest::newRow("name 30") << int(M::Name) << QString(30, 'n') << QString(30, 'n') << "";
-    QTest::newRow("name 31") << int(M::Name) << QString(31, 'n') << "" << "30";
-    QTest::newRow("car 21") << int(M::Car) << QString(21, 'c') << "" << "20";
-    QTest::newRow("handicap") << int(M::Handicap) << " -3" << "-3" << "";
-    QTest::newRow("handicap empty") << int(M::Handicap) << "" << "0" << "";
-    QTest::newRow("handicap text") << int(M::Handicap) << "2.5" << "" << "ganze Zahl";
+    QTest::newRow("name 31") << int(M::Name) << QString(31, 'n') << ""
+                             << "30";
+    QTest::newRow("car 21") << int(M::Car) << QString(21, 'c') << ""
+                            << "20";
+    QTest::newRow("handicap") << int(M::Handicap) << " -3"
+                              << "-3"
+                              << "";
+    QTest::newRow("handicap empty") << int(M::Handicap) << ""
+                                    << "0"
+                                    << "";
+    QTest::newRow("handicap text") << int(M::Handicap) << "2.5"
+                                   << ""
+                                   << "ganze Zahl";
 }
 
 void tst_TDriverTableModel::rules() {

@@ -82,8 +82,7 @@ void tst_TFahrerDlg::gridEditsPostAndDeleteAtOnce() {
     QTest::keyClick(m_dlg->DBGridEh1, Qt::Key_F2);
     typeIntoFocus("Seán O'Neill");
     QTest::mouseClick(nav->button(TDBNavigator::Post), Qt::LeftButton);
-    QCOMPARE(globalRows(),
-             (QStringList{"Ann|", "Max|", "O'Neill|Seán O'Neill", "Zoë|"}));
+    QCOMPARE(globalRows(), (QStringList{"Ann|", "Max|", "O'Neill|Seán O'Neill", "Zoë|"}));
 
     QTest::mouseClick(nav->button(TDBNavigator::First), Qt::LeftButton);
     QTest::mouseClick(nav->button(TDBNavigator::Next), Qt::LeftButton); // Max

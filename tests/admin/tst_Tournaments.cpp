@@ -70,10 +70,14 @@ void tst_Tournaments::createCopiesTheGlobalListAsTyped() {
     QSqlQuery q = db().exec("select * from tdrivers where tourid=2 order by handicap desc");
     QStringList rows;
     while (q.next()) {
-        rows << QStringList{FieldText(q, "shortname"), FieldText(q, "name"),
-                            FieldText(q, "car"), FieldText(q, "handicap"),
-                            FieldText(q, "races"), FieldText(q, "starts"),
-                            FieldText(q, "points"), FieldText(q, "place"),
+        rows << QStringList{FieldText(q, "shortname"),
+                            FieldText(q, "name"),
+                            FieldText(q, "car"),
+                            FieldText(q, "handicap"),
+                            FieldText(q, "races"),
+                            FieldText(q, "starts"),
+                            FieldText(q, "points"),
+                            FieldText(q, "place"),
                             QString::number(FieldBool(q, "inaktiv")),
                             QString::number(FieldLaps(q, "laps"))}
                     .join('|');
