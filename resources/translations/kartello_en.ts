@@ -9,6 +9,28 @@
     </message>
 </context>
 <context>
+    <name>DbTransaction</name>
+    <message>
+        <source>The database connection is not open</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DriverCsv</name>
+    <message>
+        <source>Die Datei ist nicht in UTF-8 geschrieben.</source>
+        <translation>The file is not written in UTF-8.</translation>
+    </message>
+    <message>
+        <source>Zeile %1 (%2): </source>
+        <translation>Line %1 (%2): </translation>
+    </message>
+    <message>
+        <source>mehr als vier Felder.</source>
+        <translation>more than four fields.</translation>
+    </message>
+</context>
+<context>
     <name>FieldReaders</name>
     <message>
         <source>Field &apos;%1&apos; not found</source>
@@ -40,6 +62,49 @@
     <message>
         <source>ESC = Abbruch</source>
         <translation>ESC = Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>TDBNavigator</name>
+    <message>
+        <source>Erster Datensatz</source>
+        <translation>First Dataset</translation>
+    </message>
+    <message>
+        <source>Vorheriger Datensatz</source>
+        <translation>Previous Dataset</translation>
+    </message>
+    <message>
+        <source>Nächster Datensatz</source>
+        <translation>Next Dataset</translation>
+    </message>
+    <message>
+        <source>Letzter Datensatz</source>
+        <translation>Last Dataset</translation>
+    </message>
+    <message>
+        <source>Datensatz einfügen</source>
+        <translation>Insert Dataset</translation>
+    </message>
+    <message>
+        <source>Datensatz löschen</source>
+        <translation>Delete Dataset</translation>
+    </message>
+    <message>
+        <source>Datensatz bearbeiten</source>
+        <translation>Edit Dataset</translation>
+    </message>
+    <message>
+        <source>Übernehmen</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>Bearbeiten abbrechen</source>
+        <translation>Cancel Edit</translation>
+    </message>
+    <message>
+        <source>Daten aktualisieren</source>
+        <translation>Refresh</translation>
     </message>
 </context>
 <context>
@@ -217,6 +282,116 @@
     <message>
         <source>Die Pause muss zwischen 0 und %1 Sekunden liegen.</source>
         <translation>The pause must be between 0 and %1 seconds.</translation>
+    </message>
+</context>
+<context>
+    <name>TDriverTableModel</name>
+    <message>
+        <source>Fahrer</source>
+        <translation>Driver</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Fahrzeug</source>
+        <translation>Car</translation>
+    </message>
+    <message>
+        <source>Handicap</source>
+        <translation>Handicap</translation>
+    </message>
+    <message>
+        <source>Der Kurzname (Fahrer) darf nicht leer sein.</source>
+        <translation>The short name (driver) must not be empty.</translation>
+    </message>
+    <message>
+        <source>Der Kurzname „%1“ ist länger als %2 Zeichen.</source>
+        <translation>The short name “%1” is longer than %2 characters.</translation>
+    </message>
+    <message>
+        <source>Der Kurzname „%1“ ist schon vergeben.</source>
+        <translation>The short name “%1” is already taken.</translation>
+    </message>
+    <message>
+        <source>Der Name „%1“ ist länger als %2 Zeichen.</source>
+        <translation>The name “%1” is longer than %2 characters.</translation>
+    </message>
+    <message>
+        <source>Das Fahrzeug „%1“ ist länger als %2 Zeichen.</source>
+        <translation>The car “%1” is longer than %2 characters.</translation>
+    </message>
+    <message>
+        <source>Das Handicap „%1“ ist keine ganze Zahl.</source>
+        <translation>The handicap “%1” is not a whole number.</translation>
+    </message>
+</context>
+<context>
+    <name>TFahrerDlg</name>
+    <message>
+        <source>Datei importieren</source>
+        <translation>Import File</translation>
+    </message>
+    <message>
+        <source>CSV-Datei (*.csv *.txt)</source>
+        <translation>CSV file (*.csv *.txt)</translation>
+    </message>
+    <message>
+        <source>Datei exportieren</source>
+        <translation>Export File</translation>
+    </message>
+    <message>
+        <source>Globale Fahrerliste</source>
+        <translation>Global Driver List</translation>
+    </message>
+    <message>
+        <source>Sortiere nach:</source>
+        <translation>Sort by:</translation>
+    </message>
+    <message>
+        <source>Fahrer</source>
+        <translation>Driver</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Fahrzeug</source>
+        <translation>Car</translation>
+    </message>
+    <message>
+        <source>Handicap</source>
+        <translation>Handicap</translation>
+    </message>
+    <message>
+        <source>Drucken</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 kann nicht gelesen werden.</source>
+        <translation>The file %1 cannot be read.</translation>
+    </message>
+    <message>
+        <source>%1 Fahrer übernommen.</source>
+        <translation>%1 drivers taken over.</translation>
+    </message>
+    <message>
+        <source>Nicht übernommen:</source>
+        <translation>Not taken over:</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 kann nicht geschrieben werden.</source>
+        <translation>The file %1 cannot be written.</translation>
     </message>
 </context>
 <context>
@@ -439,6 +614,87 @@
     <message>
         <source>Ausrollphase ... </source>
         <translation>Roll out ... </translation>
+    </message>
+</context>
+<context>
+    <name>TSelTurnierDlg</name>
+    <message>
+        <source>Turnier verwalten</source>
+        <translation>Tournament Administration</translation>
+    </message>
+    <message>
+        <source>Aktives Turnier:</source>
+        <translation>Active Tournament</translation>
+    </message>
+    <message>
+        <source>Kommentar:</source>
+        <translation>Comment</translation>
+    </message>
+    <message>
+        <source>Neu</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>Bearbeiten</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Löschen</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Fahrer</source>
+        <translation>Drivers</translation>
+    </message>
+    <message>
+        <source>Fahrer löschen</source>
+        <translation>Delete Driver</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Turnier wirklich mit allen Untereinträgen löschen?</source>
+        <translation>Delete tournament with all linked datasets! Are You sure?</translation>
+    </message>
+    <message>
+        <source>Fahrer und Ergebnisse wirklich löschen?</source>
+        <translation>Delete driver and results! Are You sure?</translation>
+    </message>
+</context>
+<context>
+    <name>TTurnierNameDlg</name>
+    <message>
+        <source>Turnier Neu/Ändern</source>
+        <translation>New/Edit Tournament</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Kommentar:</source>
+        <translation>Comment</translation>
+    </message>
+    <message>
+        <source>Globale Fahrertabelle übernehmen</source>
+        <translation>Get global drivers list</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>Tournaments</name>
+    <message>
+        <source>Der Titel ist länger als %1 Zeichen.</source>
+        <translation>The title is longer than %1 characters.</translation>
     </message>
 </context>
 </TS>

@@ -10,6 +10,7 @@
 #include "TDlgTraining.h"
 #include "TESerialCommunication.h"
 #include "TElasticForm.h"
+#include "TFahrerDlg.h"
 #include "THresTimer.h"
 #include "TInfoDlg.h"
 #include "TInterfaceInfo.h"
@@ -18,6 +19,7 @@
 #include "TRaceDriverPanel.h"
 #include "TRaceTime.h"
 #include "TRunSequence.h"
+#include "TSelTurnierDlg.h"
 #include "TSerialCommunication.h"
 #include "TShape.h"
 #include "TZeitenDlg.h"
@@ -195,6 +197,26 @@ void TForm1::CreateDialogs() {
     DlgSetup->SetLanes(Track);
     DlgSetup->SetPowerToggle([this] { Fahrstroman1Click(); });
     InfoDlg = new TInfoDlg(this);
+    SelTurnierDlg = new TSelTurnierDlg(this);
+    SelTurnierDlg->SetDatabase(Connection1.get());
+    SelTurnierDlg->SetPowerToggle([this] { Fahrstroman1Click(); });
+    FahrerDlg = new TFahrerDlg(this);
+    FahrerDlg->SetDatabase(Connection1.get());
+    FahrerDlg->SetPowerToggle([this] { Fahrstroman1Click(); });
+}
+
+void TForm1::AktivesTurnierClick() {
+    const int32_t previous = ActiveTourID;
+    SelTurnierDlg->ActiveTourID = ActiveTourID;
+    SelTurnierDlg->ActiveTourName = ActiveTourName;
+    SelTurnierDlg->exec();
+    ActiveTourID = SelTurnierDlg->ActiveTourID;
+    ActiveTourName = SelTurnierDlg->ActiveTourName;
+    AfterTournamentDialog(previous);
+}
+
+void TForm1::Fahrerliste1Click() {
+    FahrerDlg->exec();
 }
 
 void TForm1::LetzteZeitenClick() {
@@ -441,6 +463,8 @@ void TForm1::CreateMenu() {
     connect(ActionF4, &QAction::triggered, this, &TForm1::Fahrstroman1Click);
     connect(LetzteZeiten, &QAction::triggered, this, &TForm1::LetzteZeitenClick);
     connect(Info1, &QAction::triggered, this, &TForm1::Info1Click);
+    connect(AktivesTurnier, &QAction::triggered, this, &TForm1::AktivesTurnierClick);
+    connect(Fahrerliste1, &QAction::triggered, this, &TForm1::Fahrerliste1Click);
 }
 
 void TForm1::RetranslateUi() {
@@ -800,6 +824,10 @@ void TForm1::FormDestroy() {
         return;
     m_destroyed = true;
     Timer1->stop();
+    if (SelTurnierDlg)
+        SelTurnierDlg->SetDatabase(nullptr);
+    if (FahrerDlg)
+        FahrerDlg->SetDatabase(nullptr);
     Connection1->close();
     Link->DeactivateInterface();
     const QRect g = frameGeometry();

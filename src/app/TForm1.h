@@ -27,7 +27,9 @@ struct StandingsUpdate;
 class TDatabase;
 class TDlgSetup;
 class TDlgTraining;
+class TFahrerDlg;
 class TInfoDlg;
+class TSelTurnierDlg;
 class TElasticForm;
 class THresTimer;
 class TInterfaceLink;
@@ -151,6 +153,8 @@ public:
     TDlgSetup* DlgSetup = nullptr;
     TZeitenDlg* ZeitenDlg = nullptr; // lap-time window
     TInfoDlg* InfoDlg = nullptr;
+    TSelTurnierDlg* SelTurnierDlg = nullptr;    // tournaments
+    TFahrerDlg* FahrerDlg = nullptr;            // global driver list
     std::unique_ptr<MainAmpelHost> StartLights; // start-light bar and false-start dialog
     std::unique_ptr<MainRunHost> RunHost;       // what the run sequence asks of the window
 
@@ -178,6 +182,8 @@ public:
     // The lap-time window with the lap log as it is now.
     void LetzteZeitenClick();
     void Info1Click();
+    void AktivesTurnierClick();
+    void Fahrerliste1Click();
     // The whole training (the run sequence's); returns when it is over.
     void Training1Click();
     // The language switch of the menu: 1 German, 2 English.

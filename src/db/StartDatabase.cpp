@@ -1,6 +1,7 @@
 #include "StartDatabase.h"
 
 #include "MessageBoxes.h"
+#include "StandingsIndices.h"
 #include "TDatabase.h"
 
 #include <exception>
@@ -14,5 +15,6 @@ bool StartDatabase(TDatabase& db, const QString& workingDirectory) {
         return false;
     }
     db.CheckDatabase();
+    db.ErrorScope([&db] { CreateStandingsIndices(db); });
     return true;
 }

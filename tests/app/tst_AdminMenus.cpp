@@ -1,15 +1,25 @@
 #include "HresCounter.h"
 #include "MessageBoxes.h"
+#include "TDBNavigator.h"
+#include "TDatabase.h"
+#include "TFahrerDlg.h"
 #include "TForm1.h"
 #include "TInfoDlg.h"
 #include "TInterfaceLink.h"
+#include "TSelTurnierDlg.h"
+#include "TTurnierNameDlg.h"
 #include "TZeitenDlg.h"
 #include "WindowTestKit.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -44,6 +54,8 @@ private slots:
 
     void lapTimesShowTheLogOfThatMoment();
     void infoBoxFromTheHelpMenu();
+    void importedDriversMakeTheActiveTournament();
+    void newWindowsFollowTheLanguage();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -142,6 +154,67 @@ void tst_AdminMenus::infoBoxFromTheHelpMenu() {
     QVERIFY(closedByEnter);
     QCOMPARE(f.Live.LapLog, log);
     QVERIFY(f.isEnabled());
+}
+
+// The operator's way to a first tournament: import the club's drivers into
+// the global list, create a tournament with them, make it active.
+void tst_AdminMenus::importedDriversMakeTheActiveTournament() {
+    TForm1& f = *m_form;
+    const QString csv = QDir(m_dir->path()).filePath("club.csv");
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Fahrer,Name,Fahrzeug,Handicap\nO'Neill,Seán O'Neill,Ford,2\nZoë,Zoë Kraus,BMW,0\n");
+    file.close();
+    QDialog* list = duringModal(f.Fahrerliste1, [&](QDialog& d) {
+        auto& fd = static_cast<TFahrerDlg&>(d);
+        fd.ImportFileChooser = [&] { return csv; };
+        QTest::mouseClick(fd.Import, Qt::LeftButton);
+        QTest::mouseClick(fd.OKBtn, Qt::LeftButton);
+    });
+    QCOMPARE(list, static_cast<QDialog*>(f.FahrerDlg));
+    QVERIFY(!f.AktivesRennen->isEnabled());
+
+    QDialog* tournaments = duringModal(f.AktivesTurnier, [&](QDialog& d) {
+        auto& sel = static_cast<TSelTurnierDlg&>(d);
+        QTimer::singleShot(0, [&sel] {
+            QTest::keyClicks(sel.NameDlg->Name, "Clubmeisterschaft");
+            QTest::mouseClick(sel.NameDlg->OKBtn, Qt::LeftButton);
+        });
+        QTest::mouseClick(sel.NewTable, Qt::LeftButton);
+        QTest::mouseClick(sel.OKBtn, Qt::LeftButton);
+    });
+    QCOMPARE(tournaments, static_cast<QDialog*>(f.SelTurnierDlg));
+    QCOMPARE(f.ActiveTourID, 1);
+    QCOMPARE(f.StatusPanel[2]->text(), QString("Clubmeisterschaft"));
+    QVERIFY(f.AktivesRennen->isEnabled());
+    QVERIFY(f.TabRennen->isEnabled());
+    QSqlQuery q = f.Connection1->exec("select shortname from tdrivers where tourid=1 "
+                                      "order by shortname");
+    QStringList drivers;
+    while (q.next())
+        drivers << q.value(0).toString();
+    QCOMPARE(drivers, (QStringList{"O'Neill", "Zoë"}));
+
+    // Escape leaves the active tournament as it was.
+    duringModal(f.AktivesTurnier, [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
+    QCOMPARE(f.ActiveTourID, 1);
+    QCOMPARE(f.StatusPanel[2]->text(), QString("Clubmeisterschaft"));
+}
+
+void tst_AdminMenus::newWindowsFollowTheLanguage() {
+    TForm1& f = *m_form;
+    TSelTurnierDlg& sel = *f.SelTurnierDlg;
+    f.English1->trigger();
+    QCoreApplication::processEvents(); // the language change reaches hidden windows too
+    QCOMPARE(sel.windowTitle(), QString("Tournament Administration"));
+    QCOMPARE(sel.DBNavigator1->button(TDBNavigator::Refresh)->toolTip(), QString("Refresh"));
+    QCOMPARE(sel.DBGridEh2->model()->headerData(1, Qt::Horizontal).toString(), QString("Driver"));
+    QCOMPARE(f.FahrerDlg->Sort->itemText(2), QString("Car"));
+    f.Deutsch1->trigger();
+    QCoreApplication::processEvents();
+    QCOMPARE(sel.DBNavigator1->button(TDBNavigator::Refresh)->toolTip(),
+             QString("Daten aktualisieren"));
+    QCOMPARE(f.FahrerDlg->windowTitle(), QString("Globale Fahrerliste"));
 }
 
 QTEST_MAIN(tst_AdminMenus)

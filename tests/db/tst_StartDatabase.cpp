@@ -1,6 +1,7 @@
 #include "DbError.h"
 #include "DbTestSupport.h"
 #include "MessageBoxes.h"
+#include "StandingsIndices.h"
 #include "StartDatabase.h"
 #include "TDatabase.h"
 
@@ -40,9 +41,13 @@ void tst_StartDatabase::emptyWorkingDirectoryGetsTheFullSchema() {
     }
     QVERIFY(g_notices.isEmpty());
     TDatabase again;
-    again.open(dir.path());
+    // A second start finds everything in place and adds nothing.
+    QVERIFY(StartDatabase(again, dir.path()));
+    QVERIFY(g_notices.isEmpty());
     QCOMPARE(sqliteObjects(again, "table").size(), 8);
-    QCOMPARE(sqliteObjects(again, "index").size(), 5);
+    const QStringList indices = sqliteObjects(again, "index");
+    QCOMPARE(indices.size(), 5 + StandingsIndexNames().size());
+    QCOMPARE(indices.mid(5), StandingsIndexNames());
 }
 
 void tst_StartDatabase::unreadableFileIsReportedAndTheProgramRunsOn() {

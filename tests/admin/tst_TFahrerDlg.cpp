@@ -1,0 +1,156 @@
+#include "AdminTestSupport.h"
+#include "DialogTestSupport.h"
+#include "FieldReaders.h"
+#include "TDBNavigator.h"
+#include "TDriverTableModel.h"
+#include "TFahrerDlg.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace DialogTestSupport;
+
+// The global driver list as the operator uses it: grid and navigator, the
+// order, print, CSV import and export; checked by rows and file bytes.
+class tst_TFahrerDlg : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { hookMessageBoxes(); }
+    void init();
+    void cleanup();
+
+    void gridEditsPostAndDeleteAtOnce();
+    void orderByHandicapAndBackToShortNameOnShow();
+    void importReportsRejectedLinesAndExportWritesTheList();
+    void printShowsEveryRowInOrder();
+    void closingDropsUnpostedRow();
+
+private:
+    void showDialog() { QVERIFY(showActive(m_dlg.get())); }
+    QStringList shownNames();
+    QStringList globalRows();
+    std::unique_ptr<EngineDatabase> m_r;
+    std::unique_ptr<TFahrerDlg> m_dlg;
+};
+
+void tst_TFahrerDlg::init() {
+    notices().clear();
+    m_r = std::make_unique<EngineDatabase>();
+    QCOMPARE(m_r->openEmpty(TestEngine::SQLite), QString());
+    SqlInsert(m_r->db, "NameList").set("ShortName", "Max").set("Handicap", 5).exec();
+    SqlInsert(m_r->db, "NameList").set("ShortName", "Zoë").set("Handicap", -2).exec();
+    SqlInsert(m_r->db, "NameList").set("ShortName", "Ann").set("Handicap", 1).exec();
+    m_dlg = std::make_unique<TFahrerDlg>();
+    m_dlg->SetDatabase(&m_r->db);
+}
+
+void tst_TFahrerDlg::cleanup() {
+    m_dlg.reset();
+    m_r.reset();
+}
+
+QStringList tst_TFahrerDlg::shownNames() {
+    QStringList names;
+    QAbstractItemModel* m = m_dlg->DBGridEh1->model();
+    for (int r = 0; r < m->rowCount(); ++r)
+        names << m->index(r, 0).data().toString();
+    return names;
+}
+
+QStringList tst_TFahrerDlg::globalRows() {
+    QStringList rows;
+    QSqlQuery q = m_r->db.exec("select * from namelist order by shortname");
+    while (q.next())
+        rows << FieldText(q, "shortname") + "|" + FieldText(q, "name");
+    return rows;
+}
+
+void tst_TFahrerDlg::gridEditsPostAndDeleteAtOnce() {
+    showDialog();
+    TDBNavigator* nav = m_dlg->DBNavigator1;
+    QTest::mouseClick(nav->button(TDBNavigator::Last), Qt::LeftButton);
+    QTest::mouseClick(nav->button(TDBNavigator::Insert), Qt::LeftButton);
+    typeIntoFocus("O'Neill");
+    QTest::keyClick(m_dlg->DBGridEh1, Qt::Key_Right);
+    QTest::keyClick(m_dlg->DBGridEh1, Qt::Key_F2);
+    typeIntoFocus("Seán O'Neill");
+    QTest::mouseClick(nav->button(TDBNavigator::Post), Qt::LeftButton);
+    QCOMPARE(globalRows(), (QStringList{"Ann|", "Max|", "O'Neill|Seán O'Neill", "Zoë|"}));
+
+    QTest::mouseClick(nav->button(TDBNavigator::First), Qt::LeftButton);
+    QTest::mouseClick(nav->button(TDBNavigator::Next), Qt::LeftButton); // Max
+    QTest::mouseClick(nav->button(TDBNavigator::Delete), Qt::LeftButton);
+    QCOMPARE(globalRows(), (QStringList{"Ann|", "O'Neill|Seán O'Neill", "Zoë|"}));
+    QCOMPARE(notices(), QStringList{});
+}
+
+void tst_TFahrerDlg::orderByHandicapAndBackToShortNameOnShow() {
+    showDialog();
+    QCOMPARE(shownNames(), (QStringList{"Ann", "Max", "Zoë"}));
+    m_dlg->Sort->setFocus();
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(m_dlg->Sort, Qt::Key_Down); // to "Handicap"
+    QCOMPARE(m_dlg->Sort->currentText(), QString("Handicap"));
+    QCOMPARE(shownNames(), (QStringList{"Zoë", "Ann", "Max"}));
+    m_dlg->hide();
+    showDialog();
+    QCOMPARE(m_dlg->Sort->currentIndex(), 0);
+    QCOMPARE(shownNames(), (QStringList{"Ann", "Max", "Zoë"}));
+}
+
+void tst_TFahrerDlg::importReportsRejectedLinesAndExportWritesTheList() {
+    QTemporaryDir dir;
+    const QString in = dir.filePath("in.csv"), out = dir.filePath("out.csv");
+    QFile f(in);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("Kurzname;Name;Fahrzeug;Handicap\nŁukasz;Łukasz Nowak;Opel;0\nMax;Max Two;;1\n");
+    f.close();
+    m_dlg->ImportFileChooser = [&] { return in; };
+    m_dlg->ExportFileChooser = [&] { return out; };
+    showDialog();
+    QTest::mouseClick(m_dlg->Import, Qt::LeftButton);
+    QCOMPARE(notices().size(), 1);
+    QVERIFY2(notices()[0].contains("Zeile 3") && notices()[0].contains("schon vergeben"),
+             qPrintable(notices()[0]));
+    QCOMPARE(shownNames(), (QStringList{"Ann", "Max", "Zoë", "Łukasz"}));
+
+    QTest::mouseClick(m_dlg->Export, Qt::LeftButton);
+    QFile written(out);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), QByteArray("ShortName;Name;Car;Handicap\nAnn;;;1\nMax;;;5\n"
+                                           "Zoë;;;-2\nŁukasz;Łukasz Nowak;Opel;0\n"));
+}
+
+void tst_TFahrerDlg::printShowsEveryRowInOrder() {
+    showDialog();
+    const QString html = m_dlg->PrintHtml();
+    QVERIFY(html.contains("Drivers List"));
+    const int ann = html.indexOf(">Ann<"), max = html.indexOf(">Max<"), zoe = html.indexOf(">Zoë<");
+    QVERIFY(ann > 0 && ann < max && max < zoe);
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("list.pdf"));
+    m_dlg->PrintTo(&printer);
+    QFile pdf(dir.filePath("list.pdf"));
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.readAll().startsWith("%PDF"));
+}
+
+void tst_TFahrerDlg::closingDropsUnpostedRow() {
+    showDialog();
+    QTest::mouseClick(m_dlg->DBNavigator1->button(TDBNavigator::Insert), Qt::LeftButton);
+    typeIntoFocus("Neu");
+    QTest::keyClick(m_dlg.get(), Qt::Key_Escape);
+    QCOMPARE(globalRows(), (QStringList{"Ann|", "Max|", "Zoë|"}));
+}
+
+QTEST_MAIN(tst_TFahrerDlg)
+#include "tst_TFahrerDlg.moc"

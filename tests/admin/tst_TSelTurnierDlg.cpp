@@ -1,0 +1,210 @@
+#include "AdminTestSupport.h"
+#include "DialogTestSupport.h"
+#include "FieldReaders.h"
+#include "TDBNavigator.h"
+#include "TDriverTableModel.h"
+#include "TSelTurnierDlg.h"
+#include "TTurnierNameDlg.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace AdminTestSupport;
+using namespace DialogTestSupport;
+
+// The tournament dialog as the operator uses it: real clicks and keys on the
+// offscreen platform, checked by the rows left in the database and by what
+// the dialog hands back as the active tournament.
+class tst_TSelTurnierDlg : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { hookMessageBoxes(); }
+    void init();
+    void cleanup();
+
+    void newTournamentCopiesGlobalListAndOkMakesItActive();
+    void emptyListEditDoesNothingAndOkKeepsActive();
+    void titleEditTakesNoMoreThanTheColumn();
+    void deleteTournamentOnlyAfterYes();
+    void driverGridInsertsAndRefusesDuplicate();
+    void deleteDriverWithResults();
+    void cancelKeepsActiveAndDropsUnpostedDriver();
+
+private:
+    void showDialog() { QVERIFY(showActive(m_dlg.get())); }
+    int driverRows() { return m_dlg->DBGridEh2->model()->rowCount(); }
+    int shortNameColumn() {
+        return static_cast<TDriverTableModel*>(m_dlg->DBGridEh2->model())
+            ->modelColumn(TDriverTableModel::ShortName);
+    }
+    std::unique_ptr<EngineDatabase> m_r;
+    std::unique_ptr<TSelTurnierDlg> m_dlg;
+};
+
+void tst_TSelTurnierDlg::init() {
+    notices().clear();
+    questions().clear();
+    answer() = true;
+    m_r = std::make_unique<EngineDatabase>();
+    QCOMPARE(m_r->openEmpty(TestEngine::SQLite), QString());
+    m_dlg = std::make_unique<TSelTurnierDlg>();
+    m_dlg->SetDatabase(&m_r->db);
+}
+
+void tst_TSelTurnierDlg::cleanup() {
+    m_dlg.reset();
+    m_r.reset();
+}
+
+void tst_TSelTurnierDlg::newTournamentCopiesGlobalListAndOkMakesItActive() {
+    SqlInsert(m_r->db, "NameList").set("ShortName", "O'Neill").set("Handicap", 1).exec();
+    SqlInsert(m_r->db, "NameList").set("ShortName", "Zoë").set("Name", "Zoë Łukasz").exec();
+    fillTournament(m_r->db, 1, {"Max"});
+    m_dlg->ActiveTourID = 1;
+    m_dlg->ActiveTourName = "Cup";
+    showDialog();
+    QCOMPARE(m_dlg->CurrentTourID(), 1);
+
+    QString shownNumber;
+    bool copyOffered = false;
+    auto seen = duringNextModal([&](QDialog& d) {
+        auto& n = static_cast<TTurnierNameDlg&>(d);
+        shownNumber = n.TourID->text();
+        copyOffered = n.Drivers->isEnabled() && n.Drivers->isChecked();
+        typeText(n.Name, "Łódź 'Winter'");
+        QTest::mouseClick(n.OKBtn, Qt::LeftButton);
+    });
+    QTest::mouseClick(m_dlg->NewTable, Qt::LeftButton);
+    QVERIFY(*seen);
+    QCOMPARE(shownNumber, QString("2"));
+    QVERIFY(copyOffered);
+    QCOMPARE(countRows(m_r->db, "tdrivers", 2), 2);
+    QCOMPARE(m_dlg->CurrentTourID(), 1); // the active tournament stays selected
+
+    clickCell(m_dlg->DBGridEh1, 0, 1); // the new one is first
+    QCOMPARE(m_dlg->CurrentTourID(), 2);
+    QCOMPARE(driverRows(), 2);
+    QCOMPARE(m_dlg->DBGridEh2->model()->index(1, shortNameColumn()).data().toString(),
+             QString("Zoë"));
+    QVERIFY(m_dlg->DelDriver->isEnabled());
+    QTest::mouseClick(m_dlg->OKBtn, Qt::LeftButton);
+    QCOMPARE(m_dlg->result(), int(QDialog::Accepted));
+    QCOMPARE(m_dlg->ActiveTourID, 2);
+    QCOMPARE(m_dlg->ActiveTourName, QString("Łódź 'Winter'"));
+}
+
+void tst_TSelTurnierDlg::emptyListEditDoesNothingAndOkKeepsActive() {
+    m_dlg->ActiveTourID = 3;
+    m_dlg->ActiveTourName = "Alt";
+    showDialog();
+    QVERIFY(!m_dlg->DelDriver->isEnabled());
+    auto seen = duringNextModal([](QDialog&) {});
+    QTest::mouseClick(m_dlg->EditTable, Qt::LeftButton);
+    QTest::mouseClick(m_dlg->ClearTable, Qt::LeftButton);
+    QTest::qWait(0);
+    QVERIFY(!*seen);
+    QCOMPARE(questions(), QStringList{});
+    QTest::keyClick(m_dlg.get(), Qt::Key_Return); // OK is the default button
+    QCOMPARE(m_dlg->result(), int(QDialog::Accepted));
+    QCOMPARE(m_dlg->ActiveTourID, 3);
+    QCOMPARE(m_dlg->ActiveTourName, QString("Alt"));
+    QCOMPARE(notices(), QStringList{});
+}
+
+void tst_TSelTurnierDlg::titleEditTakesNoMoreThanTheColumn() {
+    fillTournament(m_r->db, 1, {});
+    showDialog();
+    duringNextModal([](QDialog& d) {
+        auto& n = static_cast<TTurnierNameDlg&>(d);
+        QVERIFY(!n.Drivers->isEnabled());
+        n.Name->clear();
+        typeText(n.Name, QString(45, QChar(0x00E9)));
+        n.Memo->setPlainText("O'Neill gewinnt");
+        QTest::mouseClick(n.OKBtn, Qt::LeftButton);
+    });
+    QTest::mouseClick(m_dlg->EditTable, Qt::LeftButton);
+    QSqlQuery q = m_r->db.exec("select name, comment from tournaments");
+    QVERIFY(q.next());
+    QCOMPARE(FieldText(q, "name"), QString(40, QChar(0x00E9)));
+    QCOMPARE(m_dlg->DBMemo1->toPlainText(), QString("O'Neill gewinnt"));
+}
+
+void tst_TSelTurnierDlg::deleteTournamentOnlyAfterYes() {
+    fillTournament(m_r->db, 1, {"Max"});
+    fillTournament(m_r->db, 2, {"Max"});
+    showDialog();
+    clickCell(m_dlg->DBGridEh1, 1, 1); // tournament 1
+    answer() = false;
+    QTest::mouseClick(m_dlg->ClearTable, Qt::LeftButton);
+    QCOMPARE(tournamentCounts(m_r->db, 1), (QList<int>{1, 1, 1, 1, 1, 1, 1}));
+    answer() = true;
+    QTest::mouseClick(m_dlg->ClearTable, Qt::LeftButton);
+    QCOMPARE(questions().size(), 2);
+    QCOMPARE(tournamentCounts(m_r->db, 1), (QList<int>{0, 0, 0, 0, 0, 0, 0}));
+    QCOMPARE(tournamentCounts(m_r->db, 2), (QList<int>{1, 1, 1, 1, 1, 1, 1}));
+    QCOMPARE(m_dlg->DBGridEh1->model()->rowCount(), 1);
+    QCOMPARE(m_dlg->CurrentTourID(), 2);
+}
+
+void tst_TSelTurnierDlg::driverGridInsertsAndRefusesDuplicate() {
+    fillTournament(m_r->db, 1, {"Max"});
+    showDialog();
+    QCOMPARE(m_dlg->DBNavigator1->button(TDBNavigator::First)->toolTip(),
+             QString("Erster Datensatz"));
+    QVERIFY(m_dlg->DBNavigator1->button(TDBNavigator::Delete)->isHidden());
+    QTest::mouseClick(m_dlg->DBNavigator1->button(TDBNavigator::Insert), Qt::LeftButton);
+    typeIntoFocus("Max");
+    QTRY_COMPARE(notices().size(), 1);
+    QVERIFY2(notices().first().contains("schon vergeben"), qPrintable(notices().first()));
+    m_dlg->DBGridEh2->edit(m_dlg->DBGridEh2->currentIndex());
+    typeText(QApplication::focusWidget(), "Łukasz");
+    QTest::mouseClick(m_dlg->DBNavigator1->button(TDBNavigator::Post), Qt::LeftButton);
+    QCOMPARE(countRows(m_r->db, "tdrivers", 1, "Łukasz"), 1);
+    QCOMPARE(countRows(m_r->db, "tdrivers", 1), 2);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(m_dlg->DBGridEh2));
+}
+
+void tst_TSelTurnierDlg::deleteDriverWithResults() {
+    fillTournament(m_r->db, 1, {"O'Neill", "Eva"});
+    fillTournament(m_r->db, 2, {"O'Neill"});
+    m_dlg->ActiveTourID = 1;
+    showDialog();
+    QCOMPARE(driverRows(), 2);
+    int row = 0;
+    while (m_dlg->DBGridEh2->model()->index(row, shortNameColumn()).data() != "O'Neill")
+        ++row;
+    clickCell(m_dlg->DBGridEh2, row, shortNameColumn());
+    QTest::mouseClick(m_dlg->DelDriver, Qt::LeftButton);
+    for (const char* t : {"tdrivers", "drivers", "finish", "tracks"}) {
+        QCOMPARE(countRows(m_r->db, t, 1, "O'Neill"), 0);
+        QCOMPARE(countRows(m_r->db, t, 2, "O'Neill"), 1);
+    }
+    QCOMPARE(driverRows(), 1);
+    clickCell(m_dlg->DBGridEh2, 0, shortNameColumn());
+    QTest::mouseClick(m_dlg->DelDriver, Qt::LeftButton);
+    QVERIFY(!m_dlg->DelDriver->isEnabled());
+    QTest::mouseClick(m_dlg->DBNavigator1->button(TDBNavigator::Insert), Qt::LeftButton);
+    QVERIFY(m_dlg->DelDriver->isEnabled());
+    QCOMPARE(notices(), QStringList{});
+}
+
+void tst_TSelTurnierDlg::cancelKeepsActiveAndDropsUnpostedDriver() {
+    fillTournament(m_r->db, 1, {"Max"});
+    showDialog();
+    QTest::mouseClick(m_dlg->DBNavigator1->button(TDBNavigator::Insert), Qt::LeftButton);
+    typeIntoFocus("Ann");
+    QTest::keyClick(m_dlg.get(), Qt::Key_Escape);
+    QCOMPARE(m_dlg->result(), int(QDialog::Rejected));
+    QCOMPARE(m_dlg->ActiveTourID, 0);
+    QCOMPARE(countRows(m_r->db, "tdrivers", 1), 1);
+}
+
+QTEST_MAIN(tst_TSelTurnierDlg)
+#include "tst_TSelTurnierDlg.moc"
