@@ -20,34 +20,37 @@ using SortKeys = std::array<double, 3>;
 struct Ranked {
     SortKeys keys;
     QString shortName;
+    int32_t place = 0; // the place stored now
 };
 
 // The short names of the query's rows in place order. Sorted here rather
 // than by ORDER BY: the engines disagree on where NULLs go and on how text
 // collates, and SQLite's laps doubles must be compared rounded.
-std::vector<QString> placeOrder(QSqlQuery query,
-                                const std::function<SortKeys(const QSqlQuery&)>& keysOf) {
+std::vector<Ranked> placeOrder(QSqlQuery query,
+                               const std::function<SortKeys(const QSqlQuery&)>& keysOf) {
     std::vector<Ranked> rows;
     while (query.next())
-        rows.push_back({keysOf(query), FieldText(query, "shortname")});
+        rows.push_back({keysOf(query), FieldText(query, "shortname"), FieldInt(query, "place")});
     std::sort(rows.begin(), rows.end(), [](const Ranked& a, const Ranked& b) {
         return std::tie(a.keys, a.shortName) < std::tie(b.keys, b.shortName);
     });
-    std::vector<QString> names;
-    for (const Ranked& row : rows)
-        names.push_back(row.shortName);
-    return names;
+    return rows;
 }
 
 // Numbers the rows 1, 2, ... in one transaction; `update` writes one place.
-bool numberPlaces(TDatabase& db, const std::function<std::vector<QString>()>& order,
+// Only rows whose place changes are written: after a run most keep theirs,
+// and on a server every write is a round trip.
+bool numberPlaces(TDatabase& db, const std::function<std::vector<Ranked>()>& order,
                   const std::function<void(int32_t place, const QString& shortName)>& update) {
     DbBusyScope busy(db);
     return db.ErrorScope([&] {
         DbTransaction transaction(db);
         int32_t place = 1;
-        for (const QString& name : order())
-            update(place++, name);
+        for (const Ranked& row : order()) {
+            if (row.place != place)
+                update(place, row.shortName);
+            ++place;
+        }
         transaction.commit();
     });
 }
@@ -80,7 +83,7 @@ bool RankTableDrivers(TDatabase& db, int32_t activeTourID, int32_t tabID) {
         db,
         [&] {
             SqlStatement s(db);
-            s.line("select shortname,laps,starts from drivers");
+            s.line("select shortname,laps,starts,place from drivers");
             s.line("where tourid=", activeTourID);
             s.line("and tabid=", tabID);
             s.line("and (inaktiv is null or inaktiv=", SqlParam(false), ")");
@@ -105,7 +108,7 @@ bool RankRun(TDatabase& db, int32_t activeTourID, int32_t tabID, int32_t raceID)
         db,
         [&] {
             SqlStatement s(db);
-            s.line("select f.shortname as shortname,f.laps as laps from finish f");
+            s.line("select f.shortname as shortname,f.laps as laps,f.place as place from finish f");
             s.line("inner join drivers d on d.tourid=f.tourid and d.tabid=f.tabid "
                    "and d.shortname=f.shortname");
             s.line("where f.tourid=", activeTourID);
@@ -134,7 +137,7 @@ bool RankTournament(TDatabase& db, int32_t activeTourID) {
         db,
         [&] {
             SqlStatement s(db);
-            s.line("select shortname,points,laps,handicap from tdrivers");
+            s.line("select shortname,points,laps,handicap,place from tdrivers");
             s.line("where tourid=", activeTourID);
             return placeOrder(s.exec(), [](const QSqlQuery& q) {
                 return SortKeys{-double(FieldInt(q, "points")), -FieldLaps(q, "laps"),
