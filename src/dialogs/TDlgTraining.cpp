@@ -1,5 +1,6 @@
 #include "TDlgTraining.h"
 
+#include "DialogIcons.h"
 #include "EditValues.h"
 #include "MessageBoxes.h"
 #include "TMAEditEx.h"
@@ -14,8 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QToolButton>
@@ -24,21 +23,6 @@
 
 namespace {
 constexpr int NameLength = 12;
-
-// The picture of the clear button: a blank sheet crossed out in red.
-QIcon clearIcon() {
-    QPixmap pixmap(20, 20);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(96, 96, 96), 1));
-    painter.setBrush(Qt::white);
-    painter.drawRect(QRectF(3.5, 1.5, 12, 16));
-    painter.setPen(QPen(QColor(200, 0, 0), 2.5, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(QPointF(5, 5), QPointF(17, 17));
-    painter.drawLine(QPointF(17, 5), QPointF(5, 17));
-    return QIcon(pixmap);
-}
 
 TMAEditEx* numberField(QWidget* parent) {
     auto* field = new TMAEditEx(parent);
@@ -90,7 +74,7 @@ TDlgTraining::TDlgTraining(QWidget* parent) : TDialogBase(parent) {
     lanes->setColumnStretch(1, 1);
 
     ClearEdit = new QToolButton(this);
-    ClearEdit->setIcon(clearIcon());
+    ClearEdit->setIcon(ClearFieldsIcon());
     ClearEdit->setAutoRaise(true);
     OKBtn = new QPushButton(this);
     OKBtn->setDefault(true);
