@@ -27,6 +27,8 @@ struct StandingsUpdate;
 class TDatabase;
 class TDlgSetup;
 class TDlgTraining;
+class TDlgZeit;
+class TSegmentDlg;
 class TInfoDlg;
 class TElasticForm;
 class THresTimer;
@@ -148,6 +150,8 @@ public:
 
     // ---- Dialogs, created once and kept.
     TDlgTraining* DlgTraining = nullptr;
+    TDlgZeit* DlgZeit = nullptr;        // line-up of a heat run
+    TSegmentDlg* SegmentDlg = nullptr;  // segments at the end of a run
     TDlgSetup* DlgSetup = nullptr;
     TZeitenDlg* ZeitenDlg = nullptr; // lap-time window
     TInfoDlg* InfoDlg = nullptr;
@@ -180,6 +184,8 @@ public:
     void Info1Click();
     // The whole training (the run sequence's); returns when it is over.
     void Training1Click();
+    // A whole heat run of the active race table (the run sequence's).
+    void NeuerStart1Click();
     // The language switch of the menu: 1 German, 2 English.
     void Deutsch1Click();
     void English1Click();
