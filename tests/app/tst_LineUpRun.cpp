@@ -14,6 +14,9 @@
 #include "WindowTestKit.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QMenu>
+#include <QTreeWidget>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -166,9 +169,10 @@ void tst_LineUpRun::segmentsReachTheWindow() {
     std::array<int32_t, 8> segments{};
     QCOMPARE(f.RunHost->ShowSegmentDialog(segments), ok);
     QVERIFY2(s.stuckAt.isEmpty(), qPrintable(s.stuckAt));
-    const std::array<int32_t, 8> expected{4, 11, 0, 0, 0, 0, 0, 0};
-    QCOMPARE(segments, ok ? expected : std::array<int32_t, 8>{});
-    QCOMPARE(f.LaneSegments, ok ? expected : std::array<int32_t, 8>{});
+    using Segments = std::array<int32_t, 8>;
+    const Segments expected = ok ? Segments{4, 11, 0, 0, 0, 0, 0, 0} : Segments{};
+    QCOMPARE(segments, expected);
+    QCOMPARE(f.LaneSegments, expected);
 }
 
 QTEST_MAIN(tst_LineUpRun)
