@@ -74,8 +74,10 @@ StartLineUp::LookUp(const TDatabase& db, int32_t tourID, int32_t tabID, const QS
 bool StartLineUp::CanPlace(const Lanes& lanes, int lanesInUse, int lane, const QString& name) {
     if (lane < 0 || lane >= lanesInUse || lane >= LaneCount || name.isEmpty())
         return false;
-    for (const QString& onLane : lanes) {
-        if (onLane == name)
+    // A name left on a lane no longer in use does not count: that lane
+    // does not race.
+    for (int i = 0; i < lanesInUse && i < LaneCount; ++i) {
+        if (lanes[size_t(i)] == name)
             return false;
     }
     return true;

@@ -66,8 +66,8 @@ public:
                                                const QString& shortName);
 
     // A driver may go on `lane` when the lane is in use, the name is not
-    // empty and no lane carries it yet (a driver drives on one lane only;
-    // names compare exactly).
+    // empty and no lane in use carries it yet (a driver drives on one lane
+    // only; names compare exactly).
     static bool CanPlace(const Lanes& lanes, int lanesInUse, int lane, const QString& name);
     // The first lane in use without a name, or -1.
     static int FirstFreeLane(const Lanes& lanes, int lanesInUse);

@@ -2,6 +2,7 @@
 
 #include "DialogIcons.h"
 #include "EditValues.h"
+#include "LaneRows.h"
 #include "MessageBoxes.h"
 #include "TMAEditEx.h"
 #include "TRaceDriverA.h"
@@ -22,8 +23,6 @@
 #include <algorithm>
 
 namespace {
-constexpr int NameLength = 12;
-
 TMAEditEx* numberField(QWidget* parent) {
     auto* field = new TMAEditEx(parent);
     field->SetEditType(etNumeric);
@@ -55,23 +54,7 @@ TDlgTraining::TDlgTraining(QWidget* parent) : TDialogBase(parent) {
     times->setColumnStretch(2, 1);
 
     GroupBox1 = new QGroupBox(this);
-    auto* lanes = new QGridLayout(GroupBox1);
-    Label9 = new QLabel(GroupBox1);
-    Label11 = new QLabel(GroupBox1);
-    lanes->addWidget(Label9, 0, 1);
-    lanes->addWidget(Label11, 0, 2);
-    for (int i = 0; i < LaneCount; ++i) {
-        TrackLabel[i] = new QLabel(GroupBox1);
-        Edit[i] = new QLineEdit(GroupBox1);
-        Edit[i]->setMaxLength(NameLength);
-        Edit[i]->setAutoFillBackground(true);
-        Aktiv[i] = new QCheckBox(GroupBox1);
-        TrackLabel[i]->setBuddy(Edit[i]);
-        lanes->addWidget(TrackLabel[i], i + 1, 0);
-        lanes->addWidget(Edit[i], i + 1, 1);
-        lanes->addWidget(Aktiv[i], i + 1, 2, Qt::AlignHCenter);
-    }
-    lanes->setColumnStretch(1, 1);
+    BuildLaneRows(GroupBox1, Label9, Label11, TrackLabel, Edit, Aktiv);
 
     ClearEdit = new QToolButton(this);
     ClearEdit->setIcon(ClearFieldsIcon());
@@ -140,25 +123,19 @@ void TDlgTraining::showEvent(QShowEvent* event) {
 void TDlgTraining::FormShow() {
     const int inUse = lanesInUse();
     for (int i = 0; i < LaneCount; ++i) {
-        QPalette palette = Edit[i]->palette();
-        if (i < inUse) {
-            Edit[i]->setEnabled(true);
+        const bool used = i < inUse;
+        ShowLaneInUse(Edit[i], Aktiv[i], used, palette().color(QPalette::Window));
+        if (used) {
             Edit[i]->setReadOnly(false);
-            palette.setColor(QPalette::Base, Qt::white);
-            Aktiv[i]->setEnabled(true);
             // A lane that already has a name keeps it and its tick.
             if (Edit[i]->text().isEmpty()) {
                 Edit[i]->setText(GroupBox1->title() + QString::number(i + 1));
                 Aktiv[i]->setChecked(true);
             }
         } else {
-            Edit[i]->setEnabled(false);
-            palette.setColor(QPalette::Base, this->palette().color(QPalette::Window));
             Edit[i]->clear();
-            Aktiv[i]->setEnabled(false);
             Aktiv[i]->setChecked(false);
         }
-        Edit[i]->setPalette(palette);
     }
     Zeit->setFocus(Qt::OtherFocusReason);
 }

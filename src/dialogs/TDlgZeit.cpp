@@ -2,6 +2,7 @@
 
 #include "DialogIcons.h"
 #include "EditValues.h"
+#include "LaneRows.h"
 #include "Places.h"
 #include "TMAEditEx.h"
 #include "TRaceDriverA.h"
@@ -29,7 +30,6 @@
 #include <algorithm>
 
 namespace {
-constexpr int NameLength = 12;
 // What Qt's item views put on a drag: rows with their columns' roles.
 const QString ItemListFormat = QStringLiteral("application/x-qabstractitemmodeldatalist");
 
@@ -61,27 +61,14 @@ TDlgZeit::TDlgZeit(QWidget* parent) : TDialogBase(parent) {
     captions->addWidget(Zeit, 1);
 
     GroupBox1 = new QGroupBox(this);
-    auto* lanes = new QGridLayout(GroupBox1);
-    Label9 = new QLabel(GroupBox1);
-    Label11 = new QLabel(GroupBox1);
-    lanes->addWidget(Label9, 0, 1);
-    lanes->addWidget(Label11, 0, 2);
+    QGridLayout* lanes = BuildLaneRows(GroupBox1, Label9, Label11, TrackLabel, Edit, Aktiv);
     for (int i = 0; i < LaneCount; ++i) {
-        TrackLabel[i] = new QLabel(GroupBox1);
-        Edit[i] = new QLineEdit(GroupBox1);
-        Edit[i]->setMaxLength(NameLength);
         Edit[i]->setReadOnly(true);
         Edit[i]->setAcceptDrops(true);
         Edit[i]->installEventFilter(this);
-        Aktiv[i] = new QCheckBox(GroupBox1);
-        TrackLabel[i]->setBuddy(Edit[i]);
-        lanes->addWidget(TrackLabel[i], i + 1, 0);
-        lanes->addWidget(Edit[i], i + 1, 1);
-        lanes->addWidget(Aktiv[i], i + 1, 2, Qt::AlignHCenter);
         connect(Edit[i], &QLineEdit::textChanged, this, [this, i] { Edit1Change(i); });
         connect(Aktiv[i], &QCheckBox::clicked, this, [this, i] { Aktiv1Click(i); });
     }
-    lanes->setColumnStretch(1, 1);
     Restart = new QCheckBox(GroupBox1);
     Restart->setLayoutDirection(Qt::RightToLeft); // the text left of the box
     Label10 = new QLabel(GroupBox1);
@@ -228,13 +215,8 @@ void TDlgZeit::showEvent(QShowEvent* event) {
 void TDlgZeit::FormShow() {
     const int inUse = lanesInUse();
     for (int i = 0; i < LaneCount; ++i) {
-        QPalette palette = Edit[i]->palette();
         const bool used = i < inUse;
-        Edit[i]->setEnabled(used);
-        palette.setColor(QPalette::Base,
-                         used ? QColor(Qt::white) : this->palette().color(QPalette::Window));
-        Edit[i]->setPalette(palette);
-        Aktiv[i]->setEnabled(used);
+        ShowLaneInUse(Edit[i], Aktiv[i], used, palette().color(QPalette::Window));
         if (!used)
             Aktiv[i]->setChecked(false);
     }

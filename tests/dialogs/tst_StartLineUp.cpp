@@ -91,12 +91,14 @@ void tst_StartLineUp::canPlace_data() {
     QTest::addColumn<int>("lane");
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("allowed");
-    // Lanes in use: 4; lane 2 (index 1) carries "Ben".
+    // Lanes in use: 4; lane 2 (index 1) carries "Ben", lane 6 (not in use)
+    // still "Cleo" from a line-up with more lanes.
     QTest::newRow("empty lane") << 3 << "Anna" << true;
     QTest::newRow("over another driver") << 1 << "Anna" << true;
     QTest::newRow("already on lane 2") << 3 << "Ben" << false;
     QTest::newRow("onto his own lane") << 1 << "Ben" << false;
     QTest::newRow("names compare exactly") << 3 << "ben" << true;
+    QTest::newRow("left on a lane not in use") << 0 << "Cleo" << true;
     QTest::newRow("lane not in use") << 4 << "Anna" << false;
     QTest::newRow("no lane") << -1 << "Anna" << false;
     QTest::newRow("no driver") << 0 << "" << false;
@@ -107,6 +109,7 @@ void tst_StartLineUp::canPlace() {
     QFETCH(QString, name);
     StartLineUp::Lanes lanes;
     lanes[1] = QStringLiteral("Ben");
+    lanes[5] = QStringLiteral("Cleo");
     QTEST(StartLineUp::CanPlace(lanes, 4, lane, name), "allowed");
     QCOMPARE(StartLineUp::FirstFreeLane(lanes, 4), 0);
     lanes[0] = lanes[2] = lanes[3] = QStringLiteral("x");
