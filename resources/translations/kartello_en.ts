@@ -285,6 +285,73 @@
     </message>
 </context>
 <context>
+    <name>TDlgZeit</name>
+    <message>
+        <source>Neuer Start</source>
+        <translation>New Start</translation>
+    </message>
+    <message>
+        <source>Nächster Start</source>
+        <translation>Next Start</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Aktiv</source>
+        <translation>Active</translation>
+    </message>
+    <message>
+        <source>Bahn%1:</source>
+        <translation>Track%1:</translation>
+    </message>
+    <message>
+        <source>Bahnwechsel Autorestart:</source>
+        <translation>Track Change Autorestart</translation>
+    </message>
+    <message>
+        <source>Wartezeit in Sec.:</source>
+        <translation>Delay in Sec.</translation>
+    </message>
+    <message>
+        <source>Auswahl Fahrer</source>
+        <translation>Drivers</translation>
+    </message>
+    <message>
+        <source>Starts</source>
+        <translation>Starts</translation>
+    </message>
+    <message>
+        <source>Grp</source>
+        <translation>Grp</translation>
+    </message>
+    <message>
+        <source>Fahrer per Drag und Drop aus der Tabelle in die Eingabefelder der Bahnen ziehen!</source>
+        <translation>Use Drag and Drop to insert Drivers into track fields.</translation>
+    </message>
+    <message>
+        <source>Eingabefelder löschen</source>
+        <translation>Clear the entry fields</translation>
+    </message>
+    <message>
+        <source>F8 - Nächste Gruppe</source>
+        <translation>F8 - Next Group</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Gruppe</source>
+        <translation>Group</translation>
+    </message>
+</context>
+<context>
     <name>TDriverTableModel</name>
     <message>
         <source>Fahrer</source>
@@ -614,6 +681,37 @@
     <message>
         <source>Ausrollphase ... </source>
         <translation>Roll out ... </translation>
+    </message>
+    <message>
+        <source>Lauf %1 von %2</source>
+        <translation>Run %1 of %2</translation>
+    </message>
+    <message>
+        <source>Neue Aufstellung!</source>
+        <translation>New line-up!</translation>
+    </message>
+</context>
+<context>
+    <name>TSegmentDlg</name>
+    <message>
+        <source>Segmente</source>
+        <translation>Segments</translation>
+    </message>
+    <message>
+        <source>Bahn%1:</source>
+        <translation>Track%1</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Lauf Ungültig</source>
+        <translation>Discard Race</translation>
+    </message>
+    <message>
+        <source>Lauf wirklich ungültig?</source>
+        <translation>Discard race! Are you sure?</translation>
     </message>
 </context>
 <context>

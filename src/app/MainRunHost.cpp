@@ -3,8 +3,10 @@
 #include "MainAmpelHost.h"
 #include "TAmpel.h"
 #include "TDlgTraining.h"
+#include "TDlgZeit.h"
 #include "TForm1.h"
 #include "TRaceTime.h"
+#include "TSegmentDlg.h"
 #include "TSoundPlayer.h"
 
 #include <QLabel>
@@ -116,10 +118,20 @@ void MainRunHost::SetHeatCounterText(const QString& text) {
     m_form.BW_Info->setText(text);
 }
 
-bool MainRunHost::ShowLineUp(LineUp&) {
-    // The line-up dialog comes with the organised run; until then no run
-    // can be lined up ("Neuer Start" stays disabled without a race table).
-    return false;
+bool MainRunHost::ShowLineUp(LineUp& lineUp) {
+    TDlgZeit& dialog = *m_form.DlgZeit;
+    dialog.SetActiveTable(m_form.ActiveTourID, m_form.ActiveTabID);
+    dialog.Turnier->setText(m_form.ActiveTourName);
+    dialog.Rennen->setText(QStringLiteral("    ") + m_form.ActiveTabName);
+    dialog.Zeit->setText(m_form.ActiveRaceTime);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    const StartLineUp::Duration duration = dialog.RunDuration();
+    m_form.HeatHours = lineUp.Hours = duration.Hours;
+    m_form.HeatMinutes = lineUp.Minutes = duration.Minutes;
+    m_form.HeatSeconds = lineUp.Seconds = duration.Seconds;
+    lineUp.RestartCountdown = dialog.RestartCountdown();
+    return true;
 }
 
 bool MainRunHost::ShowStartLights(int32_t countdownSeconds) {
@@ -128,9 +140,12 @@ bool MainRunHost::ShowStartLights(int32_t countdownSeconds) {
     return bar->exec() == QDialog::Accepted;
 }
 
-bool MainRunHost::ShowSegmentDialog(std::array<int32_t, 8>&) {
-    // Comes with the segment dialog; without it a run is not recorded.
-    return false;
+bool MainRunHost::ShowSegmentDialog(std::array<int32_t, 8>& segments) {
+    if (m_form.SegmentDlg->exec() != QDialog::Accepted)
+        return false;
+    segments = m_form.SegmentDlg->LaneSegments();
+    m_form.LaneSegments = segments;
+    return true;
 }
 
 void MainRunHost::ShowRunResult() {

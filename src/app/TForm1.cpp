@@ -8,6 +8,8 @@
 #include "TDatabase.h"
 #include "TDlgSetup.h"
 #include "TDlgTraining.h"
+#include "TDlgZeit.h"
+#include "TSegmentDlg.h"
 #include "TESerialCommunication.h"
 #include "TElasticForm.h"
 #include "TFahrerDlg.h"
@@ -192,6 +194,15 @@ void TForm1::CreateDialogs() {
     DlgTraining->SetResetRaceDisplay(
         [this](bool clearTotals) { Run->ResetRaceDisplay(clearTotals); });
     DlgTraining->SetPowerToggle([this] { Fahrstroman1Click(); });
+    DlgZeit = new TDlgZeit(this);
+    DlgZeit->SetLanes(Track);
+    DlgZeit->SetSettings(&Settings);
+    DlgZeit->SetDatabase(Connection1.get());
+    DlgZeit->SetResetRaceDisplay([this](bool clearTotals) { Run->ResetRaceDisplay(clearTotals); });
+    DlgZeit->SetPowerToggle([this] { Fahrstroman1Click(); });
+    SegmentDlg = new TSegmentDlg(this);
+    SegmentDlg->SetLanes(Track);
+    SegmentDlg->SetSettings(&Settings);
     DlgSetup = new TDlgSetup(this);
     DlgSetup->SetSettings(&Settings);
     DlgSetup->SetLanes(Track);
@@ -451,6 +462,7 @@ void TForm1::CreateMenu() {
     addAction(ActionF4);
 
     connect(Training1, &QAction::triggered, this, &TForm1::Training1Click);
+    connect(NeuerStart1, &QAction::triggered, this, &TForm1::NeuerStart1Click);
     connect(Einstellungen1, &QAction::triggered, this, &TForm1::Einstellungen1Click);
     connect(Beenden1, &QAction::triggered, this, &TForm1::Beenden1Click);
     connect(Bahnwechseldeaktiviert1, &QAction::triggered, this,

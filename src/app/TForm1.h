@@ -27,7 +27,9 @@ struct StandingsUpdate;
 class TDatabase;
 class TDlgSetup;
 class TDlgTraining;
+class TDlgZeit;
 class TFahrerDlg;
+class TSegmentDlg;
 class TInfoDlg;
 class TSelTurnierDlg;
 class TElasticForm;
@@ -150,6 +152,8 @@ public:
 
     // ---- Dialogs, created once and kept.
     TDlgTraining* DlgTraining = nullptr;
+    TDlgZeit* DlgZeit = nullptr;        // line-up of a heat run
+    TSegmentDlg* SegmentDlg = nullptr;  // segments at the end of a run
     TDlgSetup* DlgSetup = nullptr;
     TZeitenDlg* ZeitenDlg = nullptr; // lap-time window
     TInfoDlg* InfoDlg = nullptr;
@@ -186,6 +190,8 @@ public:
     void Fahrerliste1Click();
     // The whole training (the run sequence's); returns when it is over.
     void Training1Click();
+    // A whole heat run of the active race table (the run sequence's).
+    void NeuerStart1Click();
     // The language switch of the menu: 1 German, 2 English.
     void Deutsch1Click();
     void English1Click();

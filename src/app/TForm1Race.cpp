@@ -22,6 +22,10 @@ void TForm1::Training1Click() {
     Run->Training1Click();
 }
 
+void TForm1::NeuerStart1Click() {
+    Run->NeuerStart1Click();
+}
+
 void TForm1::Timer1Timer() {
     Link->Supervise();
     Link->CountSecond();

@@ -1,6 +1,8 @@
 #include "TDlgTraining.h"
 
+#include "DialogIcons.h"
 #include "EditValues.h"
+#include "LaneRows.h"
 #include "MessageBoxes.h"
 #include "TMAEditEx.h"
 #include "TRaceDriverA.h"
@@ -14,8 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QToolButton>
@@ -23,23 +23,6 @@
 #include <algorithm>
 
 namespace {
-constexpr int NameLength = 12;
-
-// The picture of the clear button: a blank sheet crossed out in red.
-QIcon clearIcon() {
-    QPixmap pixmap(20, 20);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(96, 96, 96), 1));
-    painter.setBrush(Qt::white);
-    painter.drawRect(QRectF(3.5, 1.5, 12, 16));
-    painter.setPen(QPen(QColor(200, 0, 0), 2.5, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(QPointF(5, 5), QPointF(17, 17));
-    painter.drawLine(QPointF(17, 5), QPointF(5, 17));
-    return QIcon(pixmap);
-}
-
 TMAEditEx* numberField(QWidget* parent) {
     auto* field = new TMAEditEx(parent);
     field->SetEditType(etNumeric);
@@ -71,26 +54,10 @@ TDlgTraining::TDlgTraining(QWidget* parent) : TDialogBase(parent) {
     times->setColumnStretch(2, 1);
 
     GroupBox1 = new QGroupBox(this);
-    auto* lanes = new QGridLayout(GroupBox1);
-    Label9 = new QLabel(GroupBox1);
-    Label11 = new QLabel(GroupBox1);
-    lanes->addWidget(Label9, 0, 1);
-    lanes->addWidget(Label11, 0, 2);
-    for (int i = 0; i < LaneCount; ++i) {
-        TrackLabel[i] = new QLabel(GroupBox1);
-        Edit[i] = new QLineEdit(GroupBox1);
-        Edit[i]->setMaxLength(NameLength);
-        Edit[i]->setAutoFillBackground(true);
-        Aktiv[i] = new QCheckBox(GroupBox1);
-        TrackLabel[i]->setBuddy(Edit[i]);
-        lanes->addWidget(TrackLabel[i], i + 1, 0);
-        lanes->addWidget(Edit[i], i + 1, 1);
-        lanes->addWidget(Aktiv[i], i + 1, 2, Qt::AlignHCenter);
-    }
-    lanes->setColumnStretch(1, 1);
+    BuildLaneRows(GroupBox1, Label9, Label11, TrackLabel, Edit, Aktiv);
 
     ClearEdit = new QToolButton(this);
-    ClearEdit->setIcon(clearIcon());
+    ClearEdit->setIcon(ClearFieldsIcon());
     ClearEdit->setAutoRaise(true);
     OKBtn = new QPushButton(this);
     OKBtn->setDefault(true);
@@ -156,25 +123,19 @@ void TDlgTraining::showEvent(QShowEvent* event) {
 void TDlgTraining::FormShow() {
     const int inUse = lanesInUse();
     for (int i = 0; i < LaneCount; ++i) {
-        QPalette palette = Edit[i]->palette();
-        if (i < inUse) {
-            Edit[i]->setEnabled(true);
+        const bool used = i < inUse;
+        ShowLaneInUse(Edit[i], Aktiv[i], used, palette().color(QPalette::Window));
+        if (used) {
             Edit[i]->setReadOnly(false);
-            palette.setColor(QPalette::Base, Qt::white);
-            Aktiv[i]->setEnabled(true);
             // A lane that already has a name keeps it and its tick.
             if (Edit[i]->text().isEmpty()) {
                 Edit[i]->setText(GroupBox1->title() + QString::number(i + 1));
                 Aktiv[i]->setChecked(true);
             }
         } else {
-            Edit[i]->setEnabled(false);
-            palette.setColor(QPalette::Base, this->palette().color(QPalette::Window));
             Edit[i]->clear();
-            Aktiv[i]->setEnabled(false);
             Aktiv[i]->setChecked(false);
         }
-        Edit[i]->setPalette(palette);
     }
     Zeit->setFocus(Qt::OtherFocusReason);
 }
