@@ -12,6 +12,7 @@
 #include "TElasticForm.h"
 #include "THresTimer.h"
 #include "TInfoDlg.h"
+#include "TReportPreview.h"
 #include "TInterfaceInfo.h"
 #include "TInterfaceLink.h"
 #include "TLangDlg.h"
@@ -195,6 +196,8 @@ void TForm1::CreateDialogs() {
     DlgSetup->SetLanes(Track);
     DlgSetup->SetPowerToggle([this] { Fahrstroman1Click(); });
     InfoDlg = new TInfoDlg(this);
+    RunResultPreview = new TReportPreview(this);
+    RunResultPreview->SetPowerToggle([this] { Fahrstroman1Click(); });
 }
 
 void TForm1::LetzteZeitenClick() {
@@ -441,6 +444,7 @@ void TForm1::CreateMenu() {
     connect(ActionF4, &QAction::triggered, this, &TForm1::Fahrstroman1Click);
     connect(LetzteZeiten, &QAction::triggered, this, &TForm1::LetzteZeitenClick);
     connect(Info1, &QAction::triggered, this, &TForm1::Info1Click);
+    connect(Rennergebnisladen1, &QAction::triggered, this, &TForm1::Rennergebnisladen1Click);
 }
 
 void TForm1::RetranslateUi() {

@@ -36,6 +36,7 @@ class TRaceTime;
 class TSerialCommunication;
 class TShape;
 class TZeitenDlg;
+class TReportPreview;
 struct TInterfaceInfo;
 
 // The main window: owns every long-lived object of the program (the serial
@@ -151,6 +152,7 @@ public:
     TDlgSetup* DlgSetup = nullptr;
     TZeitenDlg* ZeitenDlg = nullptr; // lap-time window
     TInfoDlg* InfoDlg = nullptr;
+    TReportPreview* RunResultPreview = nullptr; // the run result report
     std::unique_ptr<MainAmpelHost> StartLights; // start-light bar and false-start dialog
     std::unique_ptr<MainRunHost> RunHost;       // what the run sequence asks of the window
 
@@ -178,6 +180,9 @@ public:
     // The lap-time window with the lap log as it is now.
     void LetzteZeitenClick();
     void Info1Click();
+    // The run result report of the run last driven, in its modal preview
+    // (after every run and from "Rennergebnis laden").
+    void Rennergebnisladen1Click();
     // The whole training (the run sequence's); returns when it is over.
     void Training1Click();
     // The language switch of the menu: 1 German, 2 English.
