@@ -164,6 +164,16 @@ void tst_AdminMenus::runResultBeforeAnyRunHasNoRows() {
     QCOMPARE(shown.Columns.size(), size_t(8));
     QVERIFY(shown.Rows.empty());
     QVERIFY(f.isEnabled());
+
+    // Title and start-time prefix follow the language; the captions stay German.
+    f.SetActiveLanguage(2);
+    duringModal(f.Rennergebnisladen1, [&](QDialog& d) {
+        shown = static_cast<TReportPreview&>(d).CurrentReport();
+    });
+    f.SetActiveLanguage(1);
+    QCOMPARE(shown.Title, QStringLiteral("Race Result"));
+    QCOMPARE(shown.Headers[1].Text, QStringLiteral("Start time: "));
+    QCOMPARE(shown.Columns[0].Caption, QStringLiteral("Platz"));
 }
 
 void tst_AdminMenus::runResultAfterARunAndAgainFromTheMenu() {
