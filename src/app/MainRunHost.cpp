@@ -149,5 +149,5 @@ bool MainRunHost::ShowSegmentDialog(std::array<int32_t, 8>& segments) {
 }
 
 void MainRunHost::ShowRunResult() {
-    // The run result report comes with the reports.
+    m_form.Rennergebnisladen1Click();
 }

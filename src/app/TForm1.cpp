@@ -15,6 +15,7 @@
 #include "TFahrerDlg.h"
 #include "THresTimer.h"
 #include "TInfoDlg.h"
+#include "TReportPreview.h"
 #include "TInterfaceInfo.h"
 #include "TInterfaceLink.h"
 #include "TLangDlg.h"
@@ -214,6 +215,8 @@ void TForm1::CreateDialogs() {
     FahrerDlg = new TFahrerDlg(this);
     FahrerDlg->SetDatabase(Connection1.get());
     FahrerDlg->SetPowerToggle([this] { Fahrstroman1Click(); });
+    RunResultPreview = new TReportPreview(this);
+    RunResultPreview->SetPowerToggle([this] { Fahrstroman1Click(); });
 }
 
 void TForm1::AktivesTurnierClick() {
@@ -477,6 +480,7 @@ void TForm1::CreateMenu() {
     connect(Info1, &QAction::triggered, this, &TForm1::Info1Click);
     connect(AktivesTurnier, &QAction::triggered, this, &TForm1::AktivesTurnierClick);
     connect(Fahrerliste1, &QAction::triggered, this, &TForm1::Fahrerliste1Click);
+    connect(Rennergebnisladen1, &QAction::triggered, this, &TForm1::Rennergebnisladen1Click);
 }
 
 void TForm1::RetranslateUi() {

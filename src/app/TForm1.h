@@ -40,6 +40,7 @@ class TRaceTime;
 class TSerialCommunication;
 class TShape;
 class TZeitenDlg;
+class TReportPreview;
 struct TInterfaceInfo;
 
 // The main window: owns every long-lived object of the program (the serial
@@ -159,6 +160,7 @@ public:
     TInfoDlg* InfoDlg = nullptr;
     TSelTurnierDlg* SelTurnierDlg = nullptr;    // tournaments
     TFahrerDlg* FahrerDlg = nullptr;            // global driver list
+    TReportPreview* RunResultPreview = nullptr; // the run result report
     std::unique_ptr<MainAmpelHost> StartLights; // start-light bar and false-start dialog
     std::unique_ptr<MainRunHost> RunHost;       // what the run sequence asks of the window
 
@@ -188,6 +190,9 @@ public:
     void Info1Click();
     void AktivesTurnierClick();
     void Fahrerliste1Click();
+    // The run result report of the run last driven, in its modal preview
+    // (after every run and from "Rennergebnis laden").
+    void Rennergebnisladen1Click();
     // The whole training (the run sequence's); returns when it is over.
     void Training1Click();
     // A whole heat run of the active race table (the run sequence's).

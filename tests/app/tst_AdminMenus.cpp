@@ -5,13 +5,20 @@
 #include "TFahrerDlg.h"
 #include "TForm1.h"
 #include "TInfoDlg.h"
+#include "MainRunHost.h"
+#include "SqlInsert.h"
+#include "TDatabase.h"
 #include "TInterfaceLink.h"
 #include "TSelTurnierDlg.h"
 #include "TTurnierNameDlg.h"
+#include "TQRStandard.h"
+#include "TReportPreview.h"
+#include "TRunSequence.h"
 #include "TZeitenDlg.h"
 #include "WindowTestKit.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -56,6 +63,8 @@ private slots:
     void infoBoxFromTheHelpMenu();
     void importedDriversMakeTheActiveTournament();
     void newWindowsFollowTheLanguage();
+    void runResultBeforeAnyRunHasNoRows();
+    void runResultAfterARunAndAgainFromTheMenu();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -215,6 +224,81 @@ void tst_AdminMenus::newWindowsFollowTheLanguage() {
     QCOMPARE(sel.DBNavigator1->button(TDBNavigator::Refresh)->toolTip(),
              QString("Daten aktualisieren"));
     QCOMPARE(f.FahrerDlg->windowTitle(), QString("Globale Fahrerliste"));
+}
+
+void tst_AdminMenus::runResultBeforeAnyRunHasNoRows() {
+    TForm1& f = *m_form;
+    Report shown;
+    QDialog* dlg = duringModal(f.Rennergebnisladen1, [&](QDialog& d) {
+        shown = static_cast<TReportPreview&>(d).CurrentReport();
+    });
+    QCOMPARE(dlg, static_cast<QDialog*>(f.RunResultPreview));
+    QCOMPARE(shown.Title, QStringLiteral("Rennergebnis"));
+    QCOMPARE(shown.Columns.size(), size_t(8));
+    QVERIFY(shown.Rows.empty());
+    QVERIFY(f.isEnabled());
+
+    // Title and start-time prefix follow the language; the captions stay German.
+    f.SetActiveLanguage(2);
+    duringModal(f.Rennergebnisladen1, [&](QDialog& d) {
+        shown = static_cast<TReportPreview&>(d).CurrentReport();
+    });
+    f.SetActiveLanguage(1);
+    QCOMPARE(shown.Title, QStringLiteral("Race Result"));
+    QCOMPARE(shown.Headers[1].Text, QStringLiteral("Start time: "));
+    QCOMPARE(shown.Columns[0].Caption, QStringLiteral("Platz"));
+}
+
+void tst_AdminMenus::runResultAfterARunAndAgainFromTheMenu() {
+    TForm1& f = *m_form;
+    QVERIFY(f.Connection1 && f.Connection1->isOpen());
+    // What a finished run leaves in the window and in the database.
+    f.ActiveTourID = 2;
+    f.ActiveTabID = 5;
+    f.Run->CurrentRaceID = 9;
+    f.Run->LanesInUse = 2;
+    f.Run->HeatStartText = QStringLiteral("14.03.2004   14:05 h");
+    f.RaceInfo->setText(QStringLiteral("Rennen 3 Minuten"));
+    for (int i = 0; i < 2; ++i) {
+        HeatResultRow& r = f.Live.HeatResult[size_t(i)];
+        r.Active = true;
+        r.StartLane = 2 - i;
+        r.ShortName = i == 0 ? QStringLiteral("Bea") : QStringLiteral("Al");
+        r.Laps = 10 - i;
+    }
+    SqlInsert(*f.Connection1, "Tracks")
+        .set("TourID", 2)
+        .set("TabID", 5)
+        .set("RaceID", 9)
+        .set("Track", 1)
+        .set("ShortName", "Bea")
+        .set("BestTime", "00:34.123")
+        .set("BestSpeed", 28.3)
+        .exec();
+
+    // The run shows its result through the run host ...
+    Report shown;
+    QTimer::singleShot(0, [&] {
+        if (auto* d = qobject_cast<TReportPreview*>(QApplication::activeModalWidget())) {
+            shown = d->CurrentReport();
+            d->accept();
+        }
+    });
+    f.RunHost->ShowRunResult();
+    QCOMPARE(shown.Rows.size(), size_t(2));
+    QCOMPARE(shown.Rows[0].Texts[TQRStandard::Fahrer], QStringLiteral("Bea"));
+    QCOMPARE(shown.Rows[0].Texts[TQRStandard::BesteRunde], QStringLiteral("00:34.123"));
+    QCOMPARE(shown.Rows[1].Texts[TQRStandard::Startbahn], QStringLiteral("1"));
+    QCOMPARE(shown.Headers[0].Text, QStringLiteral("Rennen 3 Minuten"));
+    QCOMPARE(shown.Headers[1].Text, QStringLiteral("Startzeit: 14.03.2004   14:05 h"));
+
+    // ... and the menu shows it again.
+    Report again;
+    duringModal(f.Rennergebnisladen1, [&](QDialog& d) {
+        again = static_cast<TReportPreview&>(d).CurrentReport();
+    });
+    QCOMPARE(again.Rows.size(), size_t(2));
+    QCOMPARE(again.Rows[1].Texts[TQRStandard::Platz], QStringLiteral("2"));
 }
 
 QTEST_MAIN(tst_AdminMenus)

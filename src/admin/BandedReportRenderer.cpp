@@ -1,0 +1,296 @@
+#include "BandedReportRenderer.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPagedPaintDevice>
+#include <QPageSize>
+#include <QPainter>
+#include <QPen>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Text lines are this many times their point size high.
+constexpr double kLineFactor = 1.2;
+constexpr double kCellPaddingPt = 3;
+constexpr double kSquarePt = 7;
+constexpr double kSquareGapPt = 3;
+constexpr double kLogoGapPt = 4;
+constexpr double kTitleBandGapPt = 8;
+const QColor kSilver(192, 192, 192);
+
+const QImage& logo() {
+    static const QImage picture(QStringLiteral(":/pictures/logo.jpg"));
+    return picture;
+}
+
+// Points of the layout turned into pixels of the painter's device, by its
+// logical resolution.
+class DeviceScale {
+public:
+    DeviceScale(const QPainter& painter, const QRectF& content)
+        : m_kx(painter.device()->logicalDpiX() / 72.0),
+          m_ky(painter.device()->logicalDpiY() / 72.0), m_origin(content.topLeft()) {}
+
+    double x(double pt) const { return m_origin.x() + pt * m_kx; }
+    double y(double pt) const { return m_origin.y() + pt * m_ky; }
+    QRectF rect(double left, double top, double width, double height) const {
+        return QRectF(x(left), y(top), width * m_kx, height * m_ky);
+    }
+    double width(double pt) const { return pt * m_kx; }
+    double toPt(double px) const { return px / m_kx; }
+    double heightToPt(double px) const { return px / m_ky; }
+
+    // Arial (Liberation Sans where Arial is not installed) at `pointSize`,
+    // in whole pixels of the device.
+    QFont font(double pointSize, bool bold, bool italic = false) const {
+        QFont f;
+        f.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+        f.setPixelSize(std::max(1, int(std::lround(pointSize * m_ky))));
+        f.setBold(bold);
+        f.setItalic(italic);
+        return f;
+    }
+    QPen pen(const QColor& colour, double widthPt, Qt::PenStyle style = Qt::SolidLine) const {
+        QPen p(colour, std::max(1.0, widthPt * m_ky), style);
+        p.setCapStyle(Qt::FlatCap);
+        return p;
+    }
+
+private:
+    double m_kx;
+    double m_ky;
+    QPointF m_origin;
+};
+
+// Left edges of the columns and the right edge of the last, in points.
+std::vector<double> columnEdges(const Report& report, double widthPt) {
+    double total = 0;
+    for (const ReportColumn& c : report.Columns)
+        total += std::max(0.0, c.Width);
+    std::vector<double> edges{0};
+    double sum = 0;
+    for (const ReportColumn& c : report.Columns) {
+        sum += std::max(0.0, c.Width);
+        edges.push_back(total > 0 ? widthPt * sum / total : 0);
+    }
+    return edges;
+}
+
+double lineHeight(double pointSize) {
+    return pointSize * kLineFactor;
+}
+
+void drawCellText(QPainter& painter, const DeviceScale& scale, const ReportColumn& column,
+                  const QString& text, const QColor& square, double left, double top,
+                  double width, double height) {
+    const double innerLeft = left + kCellPaddingPt;
+    const double innerWidth = std::max(0.0, width - 2 * kCellPaddingPt);
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    const bool withSquare = column.ColorSquare && square.isValid();
+    const double squareSpace = withSquare ? kSquareGapPt + kSquarePt : 0;
+    const QString shown = metrics.elidedText(
+        text, Qt::ElideRight, scale.width(std::max(0.0, innerWidth - squareSpace)));
+    if (!withSquare) {
+        painter.drawText(scale.rect(innerLeft, top, innerWidth, height),
+                         int(column.Align & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter, shown);
+        return;
+    }
+    // Text and square are placed as one group.
+    const double textWidth = scale.toPt(metrics.horizontalAdvance(shown));
+    const double group = textWidth + squareSpace;
+    double x = innerLeft;
+    if (column.Align & Qt::AlignRight)
+        x = innerLeft + innerWidth - group;
+    else if (column.Align & Qt::AlignHCenter)
+        x = innerLeft + (innerWidth - group) / 2;
+    painter.drawText(scale.rect(x, top, textWidth, height), Qt::AlignLeft | Qt::AlignVCenter,
+                     shown);
+    const double squareTop = top + (height - kSquarePt) / 2;
+    painter.save();
+    painter.setPen(scale.pen(Qt::black, BandedReportRenderer::DesignPixelPt));
+    painter.setBrush(square);
+    painter.drawRect(scale.rect(x + textWidth + kSquareGapPt, squareTop, kSquarePt, kSquarePt));
+    painter.restore();
+}
+
+} // namespace
+
+BandedReportRenderer::BandedReportRenderer(Report report) : m_report(std::move(report)) {}
+
+QPageLayout BandedReportRenderer::PageLayout() const {
+    return QPageLayout(QPageSize(QPageSize::A4), m_report.Orientation, m_report.MarginsMm,
+                       QPageLayout::Millimeter);
+}
+
+double BandedReportRenderer::contentHeightPt() const {
+    return PageLayout().paintRect(QPageLayout::Point).height();
+}
+
+double BandedReportRenderer::titleBandHeightPt() const {
+    double left = lineHeight(m_report.TitlePointSize);
+    double right = LogoHeightDp * DesignPixelPt + kLogoGapPt;
+    for (const ReportHeaderText& h : m_report.Headers)
+        (h.RightAligned ? right : left) += lineHeight(h.PointSize);
+    return std::max(left, right) + kTitleBandGapPt;
+}
+
+std::vector<BandedReportRenderer::PageRows> BandedReportRenderer::Pages() const {
+    const double body = contentHeightPt() - HeaderBandHeightPt - FooterHeightPt;
+    // At least one row a page, however small the paper.
+    const int firstPage = std::max(1, int((body - titleBandHeightPt()) / RowHeightPt));
+    const int otherPages = std::max(1, int(body / RowHeightPt));
+    std::vector<PageRows> pages;
+    const int rows = int(m_report.Rows.size());
+    int first = 0;
+    do {
+        const int count = std::min(rows - first, pages.empty() ? firstPage : otherPages);
+        pages.push_back({first, count});
+        first += count;
+    } while (first < rows);
+    return pages;
+}
+
+bool BandedReportRenderer::Print(QPagedPaintDevice& device) const {
+    device.setPageLayout(PageLayout());
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    // Printers and PDF writers put the painter's origin at the top left of
+    // the area inside the margins.
+    const QRectF inner = device.pageLayout().paintRect(QPageLayout::Point);
+    const QRectF content(0, 0, inner.width() * device.logicalDpiX() / 72.0,
+                         inner.height() * device.logicalDpiY() / 72.0);
+    const int pages = PageCount();
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0)
+            device.newPage();
+        PaintPage(painter, page, content);
+    }
+    return painter.end();
+}
+
+void BandedReportRenderer::PaintSheet(QPainter& painter, int page) const {
+    const QPaintDevice* device = painter.device();
+    const QRectF inner = PageLayout().paintRect(QPageLayout::Point);
+    const double kx = device->logicalDpiX() / 72.0;
+    const double ky = device->logicalDpiY() / 72.0;
+    PaintPage(painter, page,
+              QRectF(inner.left() * kx, inner.top() * ky, inner.width() * kx,
+                     inner.height() * ky));
+}
+
+void BandedReportRenderer::PaintPage(QPainter& painter, int page, const QRectF& content) const {
+    const std::vector<PageRows> pages = Pages();
+    if (page < 0 || page >= int(pages.size()))
+        return;
+    const DeviceScale scale(painter, content);
+    const double widthPt = scale.toPt(content.width());
+    const std::vector<double> edges = columnEdges(m_report, widthPt);
+    const int columns = int(m_report.Columns.size());
+    const QPen thinLine = scale.pen(Qt::black, DesignPixelPt);
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.setBrush(Qt::NoBrush);
+
+    // Title band, first page only.
+    double y = 0;
+    if (page == 0) {
+        const double titleHeight = lineHeight(m_report.TitlePointSize);
+        painter.setPen(Qt::black);
+        painter.setFont(scale.font(m_report.TitlePointSize, true));
+        painter.drawText(scale.rect(0, 0, widthPt, titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                         m_report.Title);
+        const double logoWidth = LogoWidthDp * DesignPixelPt;
+        const double logoHeight = LogoHeightDp * DesignPixelPt;
+        if (!logo().isNull()) {
+            // The whole picture within 380 x 70, its proportions kept, at the
+            // top right.
+            const QSizeF fitted =
+                QSizeF(logo().size()).scaled(QSizeF(logoWidth, logoHeight), Qt::KeepAspectRatio);
+            painter.drawImage(scale.rect(widthPt - fitted.width(), 0, fitted.width(),
+                                         fitted.height()),
+                              logo());
+        }
+        double left = titleHeight;
+        double right = logoHeight + kLogoGapPt;
+        for (const ReportHeaderText& h : m_report.Headers) {
+            double& at = h.RightAligned ? right : left;
+            painter.setFont(scale.font(h.PointSize, h.Bold));
+            painter.drawText(scale.rect(0, at, widthPt, lineHeight(h.PointSize)),
+                             (h.RightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
+                             h.Text);
+            at += lineHeight(h.PointSize);
+        }
+        y = titleBandHeightPt();
+    }
+
+    // Column header band.
+    const double headerTop = y;
+    painter.fillRect(scale.rect(0, y, widthPt, HeaderBandHeightPt), m_report.HeaderBackground);
+    painter.setPen(thinLine);
+    painter.drawLine(QPointF(scale.x(0), scale.y(y)), QPointF(scale.x(widthPt), scale.y(y)));
+    painter.drawLine(QPointF(scale.x(0), scale.y(y + HeaderBandHeightPt)),
+                     QPointF(scale.x(widthPt), scale.y(y + HeaderBandHeightPt)));
+    painter.setPen(Qt::black);
+    for (int c = 0; c < columns;) {
+        const ReportColumn& column = m_report.Columns[size_t(c)];
+        const int end = std::min(columns, c + std::max(1, column.CaptionSpan));
+        painter.setFont(scale.font(BodyPointSize, true, column.Italic));
+        const double left = edges[size_t(c)] + kCellPaddingPt;
+        const double width = std::max(0.0, edges[size_t(end)] - edges[size_t(c)] - 2 * kCellPaddingPt);
+        painter.drawText(scale.rect(left, y, width, HeaderBandHeightPt),
+                         int(column.Align & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter,
+                         column.Caption);
+        c = end;
+    }
+    y += HeaderBandHeightPt;
+
+    // Detail rows. The row counter starts afresh on every page and counts
+    // before each row: odd counts on white, even ones on light grey.
+    const PageRows rows = pages[size_t(page)];
+    for (int i = 0; i < rows.Count; ++i) {
+        const ReportRow& row = m_report.Rows[size_t(rows.First + i)];
+        const int counter = i + 1;
+        painter.fillRect(scale.rect(0, y, widthPt, RowHeightPt),
+                         counter % 2 == 1 ? QColor(Qt::white) : QColor(AlternateRowRgb));
+        painter.setPen(Qt::black);
+        for (int c = 0; c < columns; ++c) {
+            const ReportColumn& column = m_report.Columns[size_t(c)];
+            painter.setFont(scale.font(BodyPointSize, column.Bold, column.Italic));
+            drawCellText(painter, scale, column, c < row.Texts.size() ? row.Texts[c] : QString(),
+                         row.Square, edges[size_t(c)], y, edges[size_t(c) + 1] - edges[size_t(c)],
+                         RowHeightPt);
+        }
+        y += RowHeightPt;
+        painter.setPen(scale.pen(kSilver, DesignPixelPt, Qt::DotLine));
+        painter.drawLine(QPointF(scale.x(0), scale.y(y)), QPointF(scale.x(widthPt), scale.y(y)));
+    }
+
+    painter.setPen(thinLine);
+    for (int c = 0; c < columns; ++c) {
+        if (!m_report.Columns[size_t(c)].LineAfter)
+            continue;
+        const double x = scale.x(edges[size_t(c) + 1]);
+        painter.drawLine(QPointF(x, scale.y(headerTop)), QPointF(x, scale.y(y)));
+    }
+
+    // Page footer at the foot of the page.
+    const double footerTop = scale.heightToPt(content.height()) - FooterHeightPt;
+    if (m_report.FooterLine) {
+        painter.setPen(scale.pen(Qt::black, 2 * DesignPixelPt));
+        painter.drawLine(QPointF(scale.x(0), scale.y(footerTop)),
+                         QPointF(scale.x(widthPt), scale.y(footerTop)));
+    }
+    painter.setPen(Qt::black);
+    painter.setFont(scale.font(BodyPointSize, false));
+    painter.drawText(scale.rect(0, footerTop, widthPt, FooterHeightPt),
+                     Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral("Seite %1").arg(page + 1));
+    painter.restore();
+}

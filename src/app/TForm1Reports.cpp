@@ -1,0 +1,28 @@
+// The main window's printed reports.
+#include "TForm1.h"
+
+#include "RunResultInput.h"
+#include "TDatabase.h"
+#include "TQRStandard.h"
+#include "TReportPreview.h"
+#include "TRunSequence.h"
+
+#include <QLabel>
+
+void TForm1::Rennergebnisladen1Click() {
+    // Called from inside a run as well: nothing of a failing query may
+    // reach the run's loop.
+    const bool built = TDialogBase::Guarded([this] {
+        RunResultInput run;
+        run.TourID = ActiveTourID;
+        run.TabID = ActiveTabID;
+        run.RaceID = Run->CurrentRaceID;
+        run.LanesInUse = Run->LanesInUse;
+        run.Rows.assign(Live.HeatResult.begin(), Live.HeatResult.end());
+        run.RaceInfo = RaceInfo->text();
+        run.StartText = Run->HeatStartText;
+        RunResultPreview->SetReport(TQRStandard::Build(run, Connection1.get()));
+    });
+    if (built)
+        RunResultPreview->exec();
+}

@@ -1,0 +1,95 @@
+#include "MessageBoxes.h"
+#include "PdfWords.h"
+#include "ReportCsv.h"
+#include "TReportPreview.h"
+
+#include <QAction>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+Report twoRows() {
+    Report report;
+    report.Title = QStringLiteral("Rennergebnis");
+    report.DocName = QStringLiteral("Rennergebnis");
+    ReportColumn place;
+    place.Caption = QStringLiteral("Platz");
+    ReportColumn driver;
+    driver.Caption = QStringLiteral("Fahrer");
+    report.Columns = {place, driver};
+    report.Rows = {{{"1", "Bea"}, {}}, {{"2", "Al"}, {}}};
+    return report;
+}
+
+QStringList g_notices;
+} // namespace
+
+// The preview's file actions: what they save, and what a cancelled or a
+// failed save leaves.
+class tst_TReportPreview : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void savesPdfAndCsvWhereTheOperatorChose();
+    void cancelledOrFailedSaveLeavesNoFile();
+};
+
+void tst_TReportPreview::initTestCase() {
+    MessageBoxHooks::setNoticeHook([](const QString&, const QString& text) { g_notices << text; });
+}
+
+void tst_TReportPreview::savesPdfAndCsvWhereTheOperatorChose() {
+    QTemporaryDir dir;
+    TReportPreview preview;
+    preview.SetReport(twoRows());
+    QStringList suggested;
+    QString answer;
+    preview.SetFileChooser([&](const QString&, const QString& name, const QString&) {
+        suggested << QFileInfo(name).fileName();
+        return answer;
+    });
+
+    answer = dir.filePath(QStringLiteral("run.pdf"));
+    preview.PdfAction->trigger();
+    answer = dir.filePath(QStringLiteral("run.csv"));
+    preview.CsvAction->trigger();
+
+    QCOMPARE(suggested, (QStringList{"Rennergebnis.pdf", "Rennergebnis.csv"}));
+    const PdfText pdf = readPdfWords(dir.filePath(QStringLiteral("run.pdf")));
+    QVERIFY2(pdf.ok, qPrintable(pdf.error));
+    QVERIFY(pdf.has("Rennergebnis") && pdf.has("Bea") && pdf.has("Al"));
+    QFile csv(dir.filePath(QStringLiteral("run.csv")));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    QCOMPARE(csv.readAll(), QByteArray("Platz;Fahrer\r\n1;Bea\r\n2;Al\r\n"));
+    QVERIFY(g_notices.isEmpty());
+}
+
+void tst_TReportPreview::cancelledOrFailedSaveLeavesNoFile() {
+    QTemporaryDir dir;
+    TReportPreview preview;
+    preview.SetReport(twoRows());
+    QString answer;
+    preview.SetFileChooser([&](const QString&, const QString&, const QString&) { return answer; });
+
+    preview.PdfAction->trigger(); // cancelled: an empty answer
+    preview.CsvAction->trigger();
+    QVERIFY(QDir(dir.path()).isEmpty());
+    QVERIFY(g_notices.isEmpty());
+
+    answer = dir.filePath(QStringLiteral("no/such/folder/run.csv"));
+    preview.CsvAction->trigger();
+    QCOMPARE(g_notices.size(), 1);
+    QVERIFY(g_notices[0].contains(answer));
+    answer = dir.filePath(QStringLiteral("no/such/folder/run.pdf"));
+    QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
+    preview.PdfAction->trigger();
+    QCOMPARE(g_notices.size(), 2);
+    QVERIFY(g_notices[1].contains(answer));
+    QVERIFY(QDir(dir.path()).isEmpty());
+    g_notices.clear();
+}
+
+QTEST_MAIN(tst_TReportPreview)
+#include "tst_TReportPreview.moc"
