@@ -9,6 +9,13 @@
     </message>
 </context>
 <context>
+    <name>DbTransaction</name>
+    <message>
+        <source>The database connection is not open</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>FieldReaders</name>
     <message>
         <source>Field &apos;%1&apos; not found</source>
@@ -47,6 +54,73 @@
     <message>
         <source>Cannot create the folder %1</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TDlgInterface</name>
+    <message>
+        <source>Interface einstellen</source>
+        <translation>Interface Setup</translation>
+    </message>
+    <message>
+        <source>Serieller Port</source>
+        <translation>Serial Port</translation>
+    </message>
+    <message>
+        <source>COM %1</source>
+        <translation>COM %1</translation>
+    </message>
+    <message>
+        <source>Empfindlichkeit der Sensoren</source>
+        <translation>Sensitivity of Sensors</translation>
+    </message>
+    <message>
+        <source>Starkes Licht</source>
+        <translation>More Light</translation>
+    </message>
+    <message>
+        <source>Schwaches Licht</source>
+        <translation>Less Light</translation>
+    </message>
+    <message>
+        <source>Testen</source>
+        <translation>Test</translation>
+    </message>
+    <message>
+        <source>Interface EIN</source>
+        <translation>Interface ON</translation>
+    </message>
+    <message>
+        <source>Relais Fahrstrom</source>
+        <translation>Relays Race Power</translation>
+    </message>
+    <message>
+        <source>Relais Rote Ampel</source>
+        <translation>Relays Red Light</translation>
+    </message>
+    <message>
+        <source>Relais Grüne Ampel</source>
+        <translation>Relays Green Light</translation>
+    </message>
+    <message>
+        <source>Relais Signal</source>
+        <translation>Relays Signal</translation>
+    </message>
+    <message>
+        <source>Bahn %1</source>
+        <translation>Track %1</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>(kein Gerät)</source>
+        <translation>(no device)</translation>
     </message>
 </context>
 <context>

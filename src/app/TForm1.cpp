@@ -6,6 +6,7 @@
 #include "MessageBoxes.h"
 #include "StartDatabase.h"
 #include "TDatabase.h"
+#include "TDlgInterface.h"
 #include "TDlgSetup.h"
 #include "TDlgTraining.h"
 #include "TESerialCommunication.h"
@@ -193,6 +194,9 @@ void TForm1::CreateDialogs() {
     DlgSetup->SetSettings(&Settings);
     DlgSetup->SetLanes(Track);
     DlgSetup->SetPowerToggle([this] { Fahrstroman1Click(); });
+    DlgInterface = new TDlgInterface(*Link, this);
+    DlgInterface->SetSettings(&Settings);
+    DlgInterface->SetPowerToggle([this] { Fahrstroman1Click(); });
     InfoDlg = new TInfoDlg(this);
 }
 
@@ -434,6 +438,7 @@ void TForm1::CreateMenu() {
             &TForm1::Bahnwechseldeaktiviert1Click);
     connect(VelmoranHilfe1, &QAction::triggered, this, &TForm1::VelmoranHilfe1Click);
     connect(Simulation, &QAction::triggered, this, &TForm1::SimulationClick);
+    connect(InterfaceCfg, &QAction::triggered, this, &TForm1::InterfaceCfgClick);
     connect(Deutsch1, &QAction::triggered, this, &TForm1::Deutsch1Click);
     connect(English1, &QAction::triggered, this, &TForm1::English1Click);
     connect(Fahrstroman1, &QAction::triggered, this, &TForm1::Fahrstroman1Click);
@@ -715,6 +720,11 @@ void TForm1::InterfaceInfoDblClick() {
     } catch (const TESerialCommunication& e) {
         QMessageBox::critical(this, QStringLiteral("Kartello"), QString::fromUtf8(e.what()));
     }
+}
+
+void TForm1::InterfaceCfgClick() {
+    DlgInterface->exec();
+    InterfaceInfoDblClick();
 }
 
 // ------------------------------------------------------------------ menus

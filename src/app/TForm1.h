@@ -25,6 +25,7 @@ class MainRunHost;
 class TRunSequence;
 struct StandingsUpdate;
 class TDatabase;
+class TDlgInterface;
 class TDlgSetup;
 class TDlgTraining;
 class TInfoDlg;
@@ -149,6 +150,7 @@ public:
     // ---- Dialogs, created once and kept.
     TDlgTraining* DlgTraining = nullptr;
     TDlgSetup* DlgSetup = nullptr;
+    TDlgInterface* DlgInterface = nullptr;
     TZeitenDlg* ZeitenDlg = nullptr; // lap-time window
     TInfoDlg* InfoDlg = nullptr;
     std::unique_ptr<MainAmpelHost> StartLights; // start-light bar and false-start dialog
@@ -173,6 +175,9 @@ public:
     void PowerClick();
     void SimulationClick();
     void InterfaceInfoDblClick();
+    // The interface dialog; afterwards, whatever the answer, the port is
+    // closed and the link checked again on the port chosen there.
+    void InterfaceCfgClick();
     // The settings dialog, then on OK its follow-up ApplySettingsDialog().
     void Einstellungen1Click();
     // The lap-time window with the lap log as it is now.

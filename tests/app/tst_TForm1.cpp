@@ -1,15 +1,20 @@
 #include "HresCounter.h"
 #include "MessageBoxes.h"
+#include "TDlgInterface.h"
 #include "TDlgSetup.h"
 #include "TForm1.h"
-#include "TRunSequence.h"
 #include "THresTimer.h"
 #include "TInterfaceLink.h"
 #include "TLangDlg.h"
 #include "TMAEditEx.h"
 #include "TRaceDriverPanel.h"
 #include "TRaceTime.h"
+#include "TRunSequence.h"
+#include "TSerialCommunication.h"
 #include "WindowTestKit.h"
+#ifdef KARTELLO_WITH_BOXSIM
+#include "BoxSimulator.h"
+#endif
 
 #include <QAction>
 #include <QDesktopServices>
@@ -104,6 +109,7 @@ private slots:
     void statusBarClock();
     void languageSwitchAtRunTime();
     void helpOpensTheManual();
+    void interfaceDialogFromTheMenu();
     void endSavesOnce_data();
     void endSavesOnce();
 
@@ -591,6 +597,46 @@ void tst_TForm1::helpOpensTheManual() {
     QCOMPARE(catcher.urls.size(), 2);
     QCOMPARE(catcher.urls[0].toString(), "file://" + dir + "/Manual/de/index.html");
     QCOMPARE(catcher.urls[1].toString(), "file://" + dir + "/Manual/en/index.html");
+}
+
+void tst_TForm1::interfaceDialogFromTheMenu() {
+#ifndef KARTELLO_WITH_BOXSIM
+    QSKIP("needs the box emulator");
+#else
+    // No port at start; then a box is plugged in and chosen in the dialog.
+    TForm1& f = *makeForm();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QCOMPARE(f.Settings.ComPort, -1);
+    BoxSimulator box;
+    QVERIFY(box.Start({}));
+    qputenv("KARTELLO_COM2", box.DevicePath().toLocal8Bit());
+    // The check waits for the box's bytes, not for the clock.
+    f.Link->SetWaitHandler([&](int32_t ms) {
+        const uint32_t enough = ms >= 1000 ? 700 : 1;
+        QVERIFY(QTest::qWaitFor([&] { return f.Link->ByteCount >= enough; }, 10000));
+        m_clock.advanceMs(ms);
+    });
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        shown = f.DlgInterface->isVisible();
+        QVERIFY(f.DlgInterface->P[1]->isEnabled());
+        QVERIFY(!f.DlgInterface->P[0]->isEnabled());
+        QCOMPARE(f.DlgInterface->PortDevice[1]->text(), box.DevicePath());
+        QTest::mouseClick(f.DlgInterface->P[1], Qt::LeftButton);
+        QTest::mouseClick(f.DlgInterface->OKBtn, Qt::LeftButton);
+    });
+    f.InterfaceCfg->trigger();
+    QVERIFY(shown);
+    QVERIFY(!f.Link->InterfaceTestOpen);
+    QCOMPARE(f.Settings.ComPort, 1);
+    // Closing re-checked the link on the chosen port.
+    QVERIFY(f.Interface->GetActive());
+    QCOMPARE(f.Interface->DeviceName(), box.DevicePath());
+    QCOMPARE(f.InterfaceInfo->text(), QStringLiteral("Interface OK"));
+    f.Link->DeactivateInterface();
+    qputenv("KARTELLO_COM2", "/nonexistent/kartello-tty");
+#endif
 }
 
 void tst_TForm1::endSavesOnce_data() {
