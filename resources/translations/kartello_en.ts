@@ -437,6 +437,10 @@
         <source>Aktivieren mit Doppelklick</source>
         <translation>Double click to activate</translation>
     </message>
+    <message>
+        <source>Interface ?</source>
+        <translation>Interface ?</translation>
+    </message>
 </context>
 <context>
     <name>TInterfaceLink</name>

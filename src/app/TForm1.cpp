@@ -261,7 +261,7 @@ void TForm1::CreateControls() {
     }
     InterfaceInfo = caption(Panel1, "InterfaceInfo", arial(11, true), Qt::black, PanelFace);
     InterfaceInfo->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    InterfaceInfo->setText(QStringLiteral("InterfaceInfo"));
+    InterfaceInfo->setText(TInterfaceInfo::InitialText());
     InterfaceInfo->installEventFilter(this);
     ElasticForm1->Add(InterfaceInfo, QRect(1, 131, 248, 21));
 
@@ -478,6 +478,8 @@ void TForm1::RetranslateUi() {
     Panel3Resize();
     InterfaceInfo->setToolTip(InterfaceInfo->toolTip().isEmpty() ? QString()
                                                                  : TInterfaceInfo::HintText());
+    if (!Link || Link->InterfaceInfo().Status == TInterfaceInfo::State::Initial)
+        InterfaceInfo->setText(TInterfaceInfo::InitialText());
 
     if (!FormShown) {
         PowerInfo->setText(tr("Fahrstrom aus"));

@@ -557,7 +557,9 @@ void tst_TForm1::languageSwitchAtRunTime() {
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
 
     f.Track[0]->SetDriverName(QStringLiteral("ANN"));
+    // No port: the link was never checked, and the panel says so in words.
     const QString linkState = f.InterfaceInfo->text();
+    QCOMPARE(linkState, QStringLiteral("Interface ?"));
     f.English1->trigger();
     QCoreApplication::processEvents();
     QCOMPARE(f.Settings.Language, 2);

@@ -327,7 +327,7 @@ void tst_TInterfaceLink::checkWithoutUsablePort() {
     rig.link.ComPort = -1; // no free port at start-up
     rig.link.LinkCheck();
     QVERIFY(!rig.port.GetActive());
-    QCOMPARE(rig.link.InterfaceInfo().Caption, QStringLiteral("InterfaceInfo"));
+    QCOMPARE(rig.link.InterfaceInfo().Caption, QStringLiteral("Interface ?"));
 
     rig.link.ComPort = 2;
     rig.port.SetCOMPort(cpCOM3); // its device does not exist
@@ -338,7 +338,7 @@ void tst_TInterfaceLink::checkWithoutUsablePort() {
         message = QString::fromLatin1(e.what());
     }
     QCOMPARE(message, QStringLiteral("Could not open the port."));
-    QCOMPARE(rig.link.InterfaceInfo().Caption, QStringLiteral("InterfaceInfo"));
+    QCOMPARE(rig.link.InterfaceInfo().Caption, QStringLiteral("Interface ?"));
     QVERIFY(rig.link.InterfaceInfo().Hint);
 }
 
