@@ -133,9 +133,8 @@ void TRunSequence::Training1Click() {
         m_host.PlayCue(TRunHost::Cue::Training);
         m_live.LapLog.clear();
 
-        // Track power belongs to the clock while it runs, as in a heat and
-        // after a resumed pause; in the pauses it is the operator's again.
-        m_host.SetPowerButtonEnabled(false);
+        // In a training the operator keeps the track power (F4) while the
+        // clock runs; only a heat takes it out of his hand.
         m_host.ClockStart();
         m_link.RelaysOn(8);
         RaceRunning = true;
@@ -274,7 +273,8 @@ void TRunSequence::KeyDown(int key) {
             m_lanes[size_t(i)]->Resumed = true;
         m_host.ClockContinue();
         ShowInfo(QString());
-        m_host.SetPowerButtonEnabled(false);
+        if (!TrainingActive)
+            m_host.SetPowerButtonEnabled(false);
         m_link.RelaysOn(8);
         break;
     case KeyAction::Pause:

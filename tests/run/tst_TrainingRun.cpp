@@ -166,7 +166,7 @@ void tst_TrainingRun::limitReachedPausesAndRestarts() {
     r.dialog(1, 5, {"ANN", "BOB", "CID", "DAN"});
     Script s(r);
     QString raceInfo, help;
-    bool menusOff = false, powerLocked = false, powerOn = false, bestShown = false,
+    bool menusOff = false, powerFree = false, powerOn = false, bestShown = false,
          leaderShown = true;
     QStringList rows;
     bool powerFreeInPause = false, clockAtLimit = false;
@@ -183,7 +183,7 @@ void tst_TrainingRun::limitReachedPausesAndRestarts() {
             raceInfo = r.host.raceInfo;
             help = r.host.help;
             menusOff = !r.host.menusEnabled;
-            powerLocked = !r.host.powerButtonEnabled;
+            powerFree = r.host.powerButtonEnabled;
             powerOn = r.link.PowerOn();
             r.at(500);
             r.pass(0);
@@ -247,11 +247,11 @@ void tst_TrainingRun::limitReachedPausesAndRestarts() {
     QVERIFY(s.finished());
 
     // The first run: the texts of a limited training, menus off, power on
-    // and out of the operator's hand, the start sound.
+    // and still in the operator's hand (F4), the start sound.
     QCOMPARE(raceInfo, QStringLiteral("Training 1 min."));
     QCOMPARE(help, TRunSequence::KeysTrainingText());
     QVERIFY(menusOff);
-    QVERIFY(powerLocked);
+    QVERIFY(powerFree);
     QVERIFY(powerOn);
     // Best lap marked; the leader never shown, never heard.
     QVERIFY(bestShown);
@@ -400,7 +400,7 @@ void tst_TrainingRun::pauseKeyDuringRun() {
     s.when(
         "resumed", [&] { return !r.timer.Paused() && r.host.info.isEmpty(); },
         [&] {
-            resumedOn = r.link.PowerOn() && !r.host.powerButtonEnabled;
+            resumedOn = r.link.PowerOn() && r.host.powerButtonEnabled;
             r.at(15000);
             r.pass(0);
         });
