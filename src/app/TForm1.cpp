@@ -22,6 +22,7 @@
 #include "TSerialCommunication.h"
 #include "TShape.h"
 #include "TZeitenDlg.h"
+#include "ThreadPriority.h"
 #include "TimeTexts.h"
 #include "Translations.h"
 
@@ -46,9 +47,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
-
-#include <cerrno>
-#include <sys/resource.h>
 
 namespace {
 const QColor Navy(0, 0, 128);
@@ -101,7 +99,6 @@ QLabel* caption(QWidget* parent, const char* name, const QFont& font, const QCol
     return l;
 }
 
-bool priorityReported = false;
 } // namespace
 
 TForm1::TForm1(QWidget* parent, std::unique_ptr<TSoundPlayer::Output> soundOutput)
@@ -518,18 +515,10 @@ QString TForm1::TimeoutText() const {
 }
 
 void TForm1::RaisePriority() {
-    // Pass time stamps should be taken promptly, so ask for a higher
-    // priority. Ordinary users usually may not raise it; say so once.
-    errno = 0;
-    const int now = getpriority(PRIO_PROCESS, 0);
-    if (errno == 0 && now <= -10)
-        return;
-    if (setpriority(PRIO_PROCESS, 0, -10) == 0)
-        return;
-    if (!priorityReported) {
-        priorityReported = true;
-        ShowNotice(QStringLiteral("Can't set process priority!"), QStringLiteral("Kartello"));
-    }
+    // The window's thread runs the race clock and the keys: as high as the
+    // system lets an ordinary user go, silently (the serial reader thread,
+    // which stamps the passes, raises itself the same way).
+    RaiseThreadPriority(-10);
 }
 
 // ---------------------------------------------------------------- showing

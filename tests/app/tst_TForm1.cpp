@@ -28,6 +28,12 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
+#ifdef Q_OS_LINUX
+#include <linux/capability.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 namespace {
 QStringList notices;
@@ -110,6 +116,7 @@ private slots:
     void languageSwitchAtRunTime();
     void helpOpensTheManual();
     void interfaceDialogFromTheMenu();
+    void ordinaryUserStartsWithoutAlarm();
     void endSavesOnce_data();
     void endSavesOnce();
 
@@ -638,6 +645,39 @@ void tst_TForm1::interfaceDialogFromTheMenu() {
     QCOMPARE(f.InterfaceInfo->text(), QStringLiteral("Interface OK"));
     f.Link->DeactivateInterface();
     qputenv("KARTELLO_COM2", "/nonexistent/kartello-tty");
+#endif
+}
+
+void tst_TForm1::ordinaryUserStartsWithoutAlarm() {
+#ifndef Q_OS_LINUX
+    QSKIP("nice values and RLIMIT_NICE are Linux's");
+#else
+    // Started as an ordinary user, who may not raise the priority to nice
+    // -10: the window thread goes as far as RLIMIT_NICE allows, without a word.
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct caps[2]{};
+    QCOMPARE(syscall(SYS_capget, &header, caps), 0L);
+    const __user_cap_data_struct saved[2] = {caps[0], caps[1]};
+    rlimit limit{};
+    QCOMPARE(getrlimit(RLIMIT_NICE, &limit), 0);
+    const int floor = limit.rlim_cur == RLIM_INFINITY ? -20 : 20 - int(limit.rlim_cur);
+    const bool privileged = caps[0].effective & (1u << CAP_SYS_NICE);
+    if (privileged) {
+        setpriority(PRIO_PROCESS, 0, 0); // this thread, as a fresh start has it
+        caps[0].effective &= ~(1u << CAP_SYS_NICE);
+        QCOMPARE(syscall(SYS_capset, &header, caps), 0L);
+    }
+    const int before = getpriority(PRIO_PROCESS, 0);
+    makeForm();
+    const int after = getpriority(PRIO_PROCESS, 0);
+    if (privileged) {
+        __user_cap_data_struct restore[2] = {saved[0], saved[1]};
+        syscall(SYS_capset, &header, restore);
+        setpriority(PRIO_PROCESS, 0, 0);
+    }
+    // (No free port is the one thing this start has to say.)
+    QCOMPARE(notices, QStringList{QStringLiteral("Es steht kein freier COM-Port zur Verfügung!")});
+    QCOMPARE(after, std::min(before, std::max(-10, floor)));
 #endif
 }
 
