@@ -430,6 +430,10 @@
         <source>Bahn %1</source>
         <translation>Track %1</translation>
     </message>
+    <message>
+        <source>Die Einstellungen konnten nicht gespeichert werden:</source>
+        <translation>The settings could not be saved:</translation>
+    </message>
 </context>
 <context>
     <name>TInterfaceInfo</name>

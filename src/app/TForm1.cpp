@@ -808,7 +808,10 @@ void TForm1::FormDestroy() {
     Settings.WindowWidth = g.width();
     Settings.WindowHeight = g.height();
     Settings.WindowState = isMinimized() ? 1 : (isMaximized() ? 2 : 0);
-    Settings.Save(TSettings::FilePath(WorkingDirectory));
+    const QString cfg = TSettings::FilePath(WorkingDirectory);
+    if (!Settings.Save(cfg))
+        ShowNotice(tr("Die Einstellungen konnten nicht gespeichert werden:") + QLatin1Char('\n') +
+                   QDir::toNativeSeparators(cfg));
     MediaPlayer1->PlayGoodbye();
 }
 

@@ -29,10 +29,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 #ifdef Q_OS_LINUX
-#include <linux/capability.h>
+#include "../common/ScopedCapabilityDrop.h"
 #include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 #endif
 
 namespace {
@@ -119,6 +117,7 @@ private slots:
     void ordinaryUserStartsWithoutAlarm();
     void endSavesOnce_data();
     void endSavesOnce();
+    void unsavedSettingsAreReported();
 
 private:
     // A window in a fresh working directory whose settings already hold
@@ -654,27 +653,18 @@ void tst_TForm1::ordinaryUserStartsWithoutAlarm() {
 #else
     // Started as an ordinary user, who may not raise the priority to nice
     // -10: the window thread goes as far as RLIMIT_NICE allows, without a word.
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct caps[2]{};
-    QCOMPARE(syscall(SYS_capget, &header, caps), 0L);
-    const __user_cap_data_struct saved[2] = {caps[0], caps[1]};
     rlimit limit{};
     QCOMPARE(getrlimit(RLIMIT_NICE, &limit), 0);
     const int floor = limit.rlim_cur == RLIM_INFINITY ? -20 : 20 - int(limit.rlim_cur);
-    const bool privileged = caps[0].effective & (1u << CAP_SYS_NICE);
-    if (privileged) {
-        setpriority(PRIO_PROCESS, 0, 0); // this thread, as a fresh start has it
-        caps[0].effective &= ~(1u << CAP_SYS_NICE);
-        QCOMPARE(syscall(SYS_capset, &header, caps), 0L);
+    setpriority(PRIO_PROCESS, 0, 0); // this thread, as a fresh start has it (root may)
+    int before = 0, after = 0;
+    {
+        ScopedCapabilityDrop ordinaryUser({CAP_SYS_NICE});
+        before = getpriority(PRIO_PROCESS, 0);
+        makeForm();
+        after = getpriority(PRIO_PROCESS, 0);
     }
-    const int before = getpriority(PRIO_PROCESS, 0);
-    makeForm();
-    const int after = getpriority(PRIO_PROCESS, 0);
-    if (privileged) {
-        __user_cap_data_struct restore[2] = {saved[0], saved[1]};
-        syscall(SYS_capset, &header, restore);
-        setpriority(PRIO_PROCESS, 0, 0);
-    }
+    setpriority(PRIO_PROCESS, 0, 0);
     // (No free port is the one thing this start has to say.)
     QCOMPARE(notices, QStringList{QStringLiteral("Es steht kein freier COM-Port zur Verfügung!")});
     QCOMPARE(after, std::min(before, std::max(-10, floor)));
@@ -721,6 +711,8 @@ void tst_TForm1::endSavesOnce() {
     QCOMPARE(saved.WindowWidth, f.frameGeometry().width());
     QVERIFY(saved.LaneChangeOff);
 
+    QCOMPARE(notices, QStringList{QStringLiteral("Es steht kein freier COM-Port zur Verfügung!")});
+
     // The window going away afterwards saves and plays nothing more.
     QFile::remove(cfg);
     f.close();
@@ -728,6 +720,21 @@ void tst_TForm1::endSavesOnce() {
     QVERIFY(!QFile::exists(cfg));
     QCOMPARE(m_played.size(), 1);
     QCOMPARE(m_waits.size(), 1);
+}
+
+void tst_TForm1::unsavedSettingsAreReported() {
+    // Neither beside nor in place: a folder stands where the file belongs.
+    TForm1& f = *makeForm();
+    f.show();
+    const QString cfg = TSettings::FilePath(m_dir->path());
+    QVERIFY(QFile::remove(cfg));
+    QVERIFY(QDir(m_dir->path()).mkdir(QFileInfo(cfg).fileName()));
+    notices.clear();
+    f.close();
+    QCOMPARE(notices, QStringList{"Die Einstellungen konnten nicht gespeichert werden:\n" +
+                                  QDir::toNativeSeparators(cfg)});
+    m_form.reset();
+    QCOMPARE(notices.size(), 1); // once
 }
 
 QTEST_MAIN(tst_TForm1)
