@@ -152,36 +152,56 @@ void TInterfaceLink::LinkCheck() {
         return;
     if (m_checking)
         return; // a check is already waiting further out; it will set the panel
-    if (!m_port.GetActive()) {
-        try {
-            m_port.Open();
-        } catch (...) {
-            setHint(true);
-            throw;
-        }
-    }
-    if (!m_port.GetActive()) {
-        setHint(true);
-        return;
-    }
-    if (raceView().RaceRunning) {
-        // No measurement: it would restart the timer the race runs on.
-        SendWakeUp();
-        setInfo(TInterfaceInfo::State::Ok, QStringLiteral("Interface OK"), TInterfaceInfo::Silver,
-                Hint::Off);
-        return;
-    }
-
     struct Checking {
         bool& flag;
         explicit Checking(bool& f) : flag(f) { flag = true; }
         ~Checking() { flag = false; }
     } checking(m_checking);
+    do {
+        m_restartCheck = false;
+        if (!m_port.GetActive()) {
+            try {
+                m_port.Open();
+            } catch (...) {
+                setHint(true);
+                throw;
+            }
+        }
+        if (!m_port.GetActive()) {
+            setHint(true);
+            return;
+        }
+        if (raceView().RaceRunning) {
+            // No measurement: it would restart the timer the race runs on.
+            SendWakeUp();
+            setInfo(TInterfaceInfo::State::Ok, QStringLiteral("Interface OK"),
+                    TInterfaceInfo::Silver, Hint::Off);
+            return;
+        }
+        checkOnce();
+    } while (m_restartCheck);
+}
+
+bool TInterfaceLink::checkInterrupted() {
+    // The port went away under a wait (a second double click on the panel,
+    // or anything else): what was counted says nothing about the line now,
+    // so the check starts again on a freshly opened port.
+    if (!m_restartCheck && m_port.GetActive())
+        return false;
+    m_timer.Stop();
+    m_port.Close();
+    m_restartCheck = true;
+    return true;
+}
+
+void TInterfaceLink::checkOnce() {
     bool heard = false;
     for (int attempt = 0; attempt < kWakeUpAttempts && !heard; ++attempt) {
         ByteCount = 0;
         restartTimer();
         waitForTimer(kAttemptMs);
+        if (checkInterrupted())
+            return;
         m_timer.Stop();
         heard = ByteCount != 0;
         if (!heard)
@@ -197,6 +217,8 @@ void TInterfaceLink::LinkCheck() {
     ByteCount = 0;
     restartTimer();
     waitForTimer(kMeasureMs);
+    if (checkInterrupted())
+        return;
     m_timer.Stop();
     if (ByteCount > kHealthyRate)
         setInfo(TInterfaceInfo::State::Ok, QStringLiteral("Interface OK"), TInterfaceInfo::Silver,
@@ -208,6 +230,11 @@ void TInterfaceLink::LinkCheck() {
 }
 
 void TInterfaceLink::InterfaceInfoDblClick() {
+    if (m_checking) {
+        // The check that is waiting further out starts over when its wait ends.
+        m_restartCheck = true;
+        return;
+    }
     m_port.Close();
     LinkCheck();
 }

@@ -85,7 +85,9 @@ public:
     // box, 1 s when it is silent). Throws TESerialCommunication
     // ("Could not open the port.") when the port cannot be opened.
     void LinkCheck();
-    // A double click on the panel: close the port and check again.
+    // A double click on the panel: close the port and check again. During a
+    // check, that check begins again; it ends with the port open or the
+    // panel saying why not.
     void InterfaceInfoDblClick();
 
     // The one-second tick of the main window: Supervise() first, then
@@ -142,6 +144,10 @@ private:
     void setHint(bool on);
     TLinkRaceView raceView() const;
     void waitForTimer(int32_t ms);
+    // One wake-up and rate measurement on the open port; leaves
+    // m_restartCheck set when the check has to begin again.
+    void checkOnce();
+    bool checkInterrupted();
     void restartTimer();
     int32_t nextSimulatedSecond(int lanes);
     int lanesInUse() const;
@@ -160,4 +166,5 @@ private:
     bool m_simulation = false;
     bool m_powerOn = false;
     bool m_checking = false;
+    bool m_restartCheck = false; // a double click came while a check waited
 };

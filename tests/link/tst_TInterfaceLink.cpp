@@ -90,6 +90,7 @@ private slots:
     void checkWithoutUsablePort();
     void checkMeasuresTheRate_data();
     void checkMeasuresTheRate();
+    void secondDoubleClickDuringTheCheck();
     void startUpAgainstTheBox();
     void startUpWithSilentBox();
     void supervision_data();
@@ -388,6 +389,30 @@ void tst_TInterfaceLink::checkMeasuresTheRate() {
     QVERIFY(!rig.timer.Running());
     QCOMPARE(attempts, std::min(quietAttempts + 1, 10));
     QTRY_COMPARE_WITH_TIMEOUT(sent(m_box), wakeUps(quietAttempts, 0x90), kWait);
+}
+
+// The operator double-clicks the panel again while its check still
+// measures: the check starts over, and ends with the port open and the
+// panel telling the truth, so track power reaches the box.
+void tst_TInterfaceLink::secondDoubleClickDuringTheCheck() {
+    Rig rig;
+    int measurements = 0;
+    rig.link.SetWaitHandler([&](int32_t ms) {
+        if (ms == 100)
+            rig.feed(1);
+        if (ms == 1000) {
+            rig.feed(872);
+            if (measurements++ == 0)
+                rig.link.InterfaceInfoDblClick();
+        }
+        rig.clock.advanceMs(ms);
+    });
+    rig.link.InterfaceInfoDblClick();
+    QCOMPARE(measurements, 2);
+    QVERIFY(rig.port.GetActive());
+    QCOMPARE(rig.link.InterfaceInfo().Status, TInterfaceInfo::State::Ok);
+    rig.link.SetTrackPower(true);
+    QTRY_COMPARE_WITH_TIMEOUT(sent(m_box), QList<int>{0x8A}, kWait);
 }
 
 // The program's first showing against a healthy box: "Interface OK" and
