@@ -17,6 +17,8 @@ constexpr int kWakeUpAttempts = 10;
 constexpr int32_t kAttemptMs = 100;
 constexpr int32_t kMeasureMs = 1000;
 constexpr uint32_t kHealthyRate = 600; // bytes a second a healthy box exceeds
+// Bytes a second no box can exceed at 9600 baud (960 with the shortest frame).
+constexpr uint32_t kMaxLineRate = 1000;
 } // namespace
 
 TInterfaceLink::TInterfaceLink(TSerialCommunication& port, THresTimer& timer, QObject* parent)
@@ -77,12 +79,27 @@ void TInterfaceLink::StartLink() {
 // --- Inbound -------------------------------------------------------------
 
 void TInterfaceLink::InterfaceReceiveData() {
+    // Only the bytes waiting now: a device that sends faster than the line
+    // rate would otherwise refill the queue behind this loop for ever, and
+    // keys, the clock and F4 would never get their turn. What comes
+    // meanwhile is taken in a later turn of the event loop (the queue
+    // holds at most ArrivalQueue::Capacity bytes, so a turn is bounded).
+    m_receivePending = false;
     uint8_t bytes[64];
     int64_t arrivals[64];
-    while (m_port.GetActive() && m_port.GetInQue() > 0) {
-        const int n = m_port.ReadStamped(bytes, arrivals, 64);
+    int left = m_port.GetActive() ? m_port.GetInQue() : 0;
+    while (left > 0 && m_port.GetActive()) {
+        const int n = m_port.ReadStamped(bytes, arrivals, std::min(left, 64));
+        if (n <= 0)
+            break;
+        left -= n;
         for (int k = 0; k < n; ++k)
             DispatchStatus(bytes[k], arrivals[k]);
+    }
+    if (m_port.GetActive() && m_port.GetInQue() > 0 && !m_receivePending) {
+        m_receivePending = true;
+        QMetaObject::invokeMethod(this, &TInterfaceLink::InterfaceReceiveData,
+                                  Qt::QueuedConnection);
     }
 }
 
@@ -220,7 +237,7 @@ void TInterfaceLink::checkOnce() {
     if (checkInterrupted())
         return;
     m_timer.Stop();
-    if (ByteCount > kHealthyRate)
+    if (ByteCount > kHealthyRate && ByteCount <= kMaxLineRate)
         setInfo(TInterfaceInfo::State::Ok, QStringLiteral("Interface OK"), TInterfaceInfo::Silver,
                 Hint::Off);
     else
@@ -244,6 +261,13 @@ void TInterfaceLink::InterfaceInfoDblClick() {
 void TInterfaceLink::Supervise() {
     // While the simulation runs the race does not depend on the box, so a
     // silent line neither hides the simulation's panel nor pauses the race.
+    if (m_port.GetActive() && ByteCount - m_previousCount > kMaxLineRate && !m_simulation) {
+        // More than the line can carry: not a box (a USB adapter that
+        // ignores the line settings, or a faulty device).
+        setInfo(TInterfaceInfo::State::LowRate,
+                QStringLiteral("Check Port - Rate %1/sec.").arg(ByteCount - m_previousCount),
+                TInterfaceInfo::Red, Hint::On);
+    }
     if (m_port.GetActive() && ByteCount == m_previousCount && !m_simulation) {
         setInfo(TInterfaceInfo::State::NoAnswer, tr("Interface antwortet nicht"),
                 TInterfaceInfo::Red, Hint::On);

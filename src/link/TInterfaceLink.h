@@ -166,5 +166,6 @@ private:
     bool m_simulation = false;
     bool m_powerOn = false;
     bool m_checking = false;
-    bool m_restartCheck = false; // a double click came while a check waited
+    bool m_restartCheck = false;   // a double click came while a check waited
+    bool m_receivePending = false; // a later turn takes the bytes left over
 };

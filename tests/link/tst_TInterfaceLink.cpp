@@ -1,3 +1,4 @@
+#include "ArrivalQueue.h"
 #include "BoxSimulator.h"
 #include "HresCounter.h"
 #include "THresTimer.h"
@@ -6,6 +7,12 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <thread>
+#include <unistd.h>
 
 // The link protocol: dispatch rules driven byte by byte with a manual clock,
 // the bytes it sends and its checks against the box emulator on a
@@ -103,6 +110,7 @@ private slots:
     void simulationQuestion_data();
     void simulationQuestion();
     void scanPorts();
+    void byteFloodIsTakenInTurns();
 
 private:
     void startBox(bool silent);
@@ -359,6 +367,8 @@ void tst_TInterfaceLink::checkMeasuresTheRate_data() {
                                << "Check Port - Rate 600/sec." << true << true;
     QTest::newRow("answers at the fourth attempt")
         << 3 << 872 << TInterfaceInfo::State::Ok << "Interface OK" << false << true;
+    QTest::newRow("more than a box can send") << 0 << 5000 << TInterfaceInfo::State::LowRate
+                                              << "Check Port - Rate 5000/sec." << true << true;
     QTest::newRow("never answers") << 10 << 0 << TInterfaceInfo::State::NoAnswer
                                    << "Interface antwortet nicht" << true << false;
 }
@@ -637,6 +647,48 @@ void tst_TInterfaceLink::scanPorts() {
     QCOMPARE(rig.link.FirstFreePort, 1);
     QCOMPARE(rig.link.FreePorts, (std::array<bool, 4>{false, true, false, true}));
     QCOMPARE(rig.notices.size(), 1);
+}
+
+// A device that sends far faster than the line rate (here a pseudo-terminal
+// written as fast as it goes): one receive turn takes only what waits at
+// its start, the rest follows in later turns, so the event loop keeps
+// turning for keys, the clock and F4; the panel then says the rate is wrong.
+void tst_TInterfaceLink::byteFloodIsTakenInTurns() {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    QVERIFY(master >= 0);
+    QVERIFY(grantpt(master) == 0 && unlockpt(master) == 0);
+    const QByteArray slavePath = ptsname(master);
+    const int slave = open(slavePath.constData(), O_RDWR | O_NOCTTY); // keeps the line up
+    qputenv("KARTELLO_COM2", slavePath);
+    Rig rig;
+    rig.port.SetCOMPort(cpCOM2);
+    rig.open();
+    std::atomic<bool> stop{false};
+    std::thread flood([&] {
+        const QByteArray idle(4096, char(0xFF));
+        while (!stop)
+            if (write(master, idle.constData(), size_t(idle.size())) < 0)
+                break;
+    });
+    QTRY_COMPARE_WITH_TIMEOUT(rig.port.GetInQue(), ArrivalQueue::Capacity, kWait);
+    const uint32_t before = rig.link.ByteCount; // turns the event loop took already
+    rig.link.InterfaceReceiveData();
+    const uint32_t firstTurn = rig.link.ByteCount - before;
+    QVERIFY(firstTurn >= uint32_t(ArrivalQueue::Capacity));
+    QVERIFY2(firstTurn <= uint32_t(ArrivalQueue::Capacity) + 64,
+             qPrintable(QString::number(firstTurn)));
+    // Later turns go on taking the flood; a timer still gets its turn.
+    bool timerRan = false;
+    QTimer::singleShot(0, [&] { timerRan = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(timerRan && rig.link.ByteCount > before + 4 * firstTurn, kWait);
+    rig.link.Supervise();
+    QCOMPARE(rig.link.InterfaceInfo().Status, TInterfaceInfo::State::LowRate);
+    stop = true;
+    rig.port.Close();
+    close(slave);
+    close(master);
+    flood.join();
+    qunsetenv("KARTELLO_COM2");
 }
 
 QTEST_GUILESS_MAIN(tst_TInterfaceLink)
