@@ -143,6 +143,7 @@ TForm1::TForm1(QWidget* parent, std::unique_ptr<TSoundPlayer::Output> soundOutpu
     Link->ComPort = Settings.ComPort;
     Link->ActiveTracks = Settings.ActiveTracks;
     Link->TrackLength = Settings.TrackLength;
+    Link->MinLapTime = Settings.MinLapTime;
     Bahnwechseldeaktiviert1->setChecked(Settings.LaneChangeOff);
 
     MediaPlayer1 = soundOutput
@@ -773,6 +774,7 @@ void TForm1::ApplySettingsDialog() {
         ShowLaneCount();
     }
     Link->TrackLength = Settings.TrackLength;
+    Link->MinLapTime = Settings.MinLapTime;
     for (int i = 0; i < LaneCount; ++i)
         Track[size_t(i)]->SetColorTrack(TSettings::FromWinColor(Settings.TrackColor[size_t(i)]));
     StatusPanel[4]->setText(TimeoutText());

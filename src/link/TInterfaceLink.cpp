@@ -281,8 +281,10 @@ void TInterfaceLink::Supervise() {
 
 int32_t TInterfaceLink::nextSimulatedSecond(int lanes) {
     const auto r = static_cast<int32_t>(m_random.bounded(std::max(1, lanes)));
-    // At least one tick ahead, also for laps shorter than 2 m.
-    return SecondCount + std::max(1, r + SimHalfPeriod);
+    // At least one tick ahead, also for laps shorter than 2 m, and longer
+    // than the minimum lap time, which would otherwise discard every lap.
+    const int32_t base = MinLapTime > 0 ? std::max(SimHalfPeriod, MinLapTime + 1) : SimHalfPeriod;
+    return SecondCount + std::max(1, r + base);
 }
 
 void TInterfaceLink::GenerateSimulatedPasses() {

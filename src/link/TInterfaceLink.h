@@ -32,6 +32,7 @@ public:
     int32_t ComPort = -1;      // 0 = COM1 ... 3 = COM4; other values: no port
     int32_t ActiveTracks = 4;  // lanes in use, the first n
     double TrackLength = 10.0; // metres per lap; paces the simulation
+    int32_t MinLapTime = 6;    // seconds; simulated laps are longer, or no lane would count them
 
     // State of the link.
     uint8_t RelayBits = 0;       // relay bits last sent (low 4 bits)

@@ -553,11 +553,15 @@ void tst_TInterfaceLink::simulationSwitch() {
 
 void tst_TInterfaceLink::simulatedPasses_data() {
     QTest::addColumn<double>("trackLength");
+    QTest::addColumn<int>("minLapTime");
     QTest::addColumn<int>("shortest");
     QTest::addColumn<int>("longest");
-    QTest::newRow("10 m, four lanes: 5 to 8 s") << 10.0 << 5 << 8;
-    QTest::newRow("3.9 m: half period 1") << 3.9 << 1 << 4;
-    QTest::newRow("under 2 m: at least a second") << 1.5 << 1 << 3;
+    // Laps of the default 6 s minimum would all be discarded at 5 or 6 s.
+    QTest::newRow("10 m, 6 s minimum: 7 to 10 s") << 10.0 << 6 << 7 << 10;
+    QTest::newRow("20 m, 6 s minimum: 10 to 13 s") << 20.0 << 6 << 10 << 13;
+    QTest::newRow("10 m, four lanes: 5 to 8 s") << 10.0 << 0 << 5 << 8;
+    QTest::newRow("3.9 m: half period 1") << 3.9 << 0 << 1 << 4;
+    QTest::newRow("under 2 m: at least a second") << 1.5 << 0 << 1 << 3;
 }
 
 void tst_TInterfaceLink::simulatedPasses() {
@@ -565,6 +569,8 @@ void tst_TInterfaceLink::simulatedPasses() {
     Rig rig;
     rig.link.SetRandomSeed(42);
     rig.link.TrackLength = trackLength;
+    QFETCH(int, minLapTime);
+    rig.link.MinLapTime = minLapTime;
     rig.link.SetSimulation(true);
     rig.link.CountSecond();
     rig.link.GenerateSimulatedPasses(); // timer not running: nothing
