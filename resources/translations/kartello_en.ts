@@ -115,6 +115,73 @@
     </message>
 </context>
 <context>
+    <name>TDlgInterface</name>
+    <message>
+        <source>Interface einstellen</source>
+        <translation>Interface Setup</translation>
+    </message>
+    <message>
+        <source>Serieller Port</source>
+        <translation>Serial Port</translation>
+    </message>
+    <message>
+        <source>COM %1</source>
+        <translation>COM %1</translation>
+    </message>
+    <message>
+        <source>Empfindlichkeit der Sensoren</source>
+        <translation>Sensitivity of Sensors</translation>
+    </message>
+    <message>
+        <source>Starkes Licht</source>
+        <translation>More Light</translation>
+    </message>
+    <message>
+        <source>Schwaches Licht</source>
+        <translation>Less Light</translation>
+    </message>
+    <message>
+        <source>Testen</source>
+        <translation>Test</translation>
+    </message>
+    <message>
+        <source>Interface EIN</source>
+        <translation>Interface ON</translation>
+    </message>
+    <message>
+        <source>Relais Fahrstrom</source>
+        <translation>Relays Race Power</translation>
+    </message>
+    <message>
+        <source>Relais Rote Ampel</source>
+        <translation>Relays Red Light</translation>
+    </message>
+    <message>
+        <source>Relais Grüne Ampel</source>
+        <translation>Relays Green Light</translation>
+    </message>
+    <message>
+        <source>Relais Signal</source>
+        <translation>Relays Signal</translation>
+    </message>
+    <message>
+        <source>Bahn %1</source>
+        <translation>Track %1</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>(kein Gerät)</source>
+        <translation>(no device)</translation>
+    </message>
+</context>
+<context>
     <name>TDlgSetup</name>
     <message>
         <source>Einstellungen</source>
@@ -598,12 +665,20 @@
         <source>Bahn %1</source>
         <translation>Track %1</translation>
     </message>
+    <message>
+        <source>Die Einstellungen konnten nicht gespeichert werden:</source>
+        <translation>The settings could not be saved:</translation>
+    </message>
 </context>
 <context>
     <name>TInterfaceInfo</name>
     <message>
         <source>Aktivieren mit Doppelklick</source>
         <translation>Double click to activate</translation>
+    </message>
+    <message>
+        <source>Interface ?</source>
+        <translation>Interface ?</translation>
     </message>
 </context>
 <context>

@@ -80,7 +80,6 @@ TZeitenDlg::TZeitenDlg(QWidget* parent) : TDialogBase(parent) {
     layout->addWidget(Liste, 1);
     layout->addLayout(side);
 
-
     connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(Print, &QPushButton::clicked, this, &TZeitenDlg::PrintClick);
     connect(Lanes, &QButtonGroup::idClicked, this, &TZeitenDlg::TClick);
@@ -128,8 +127,14 @@ void TZeitenDlg::PrintClick() {
     if (!confirmed)
         return;
     printer.setDocName(QString::fromLatin1(PrintJobName));
+    // The viewer's font is sized in screen pixels; on the printer a pixel is
+    // one of its dots (1/1200 inch), so the paper gets the size the screen
+    // shows, in points, and the printer scales it by its own resolution.
+    QFont font = Liste->font();
+    if (font.pixelSize() > 0)
+        font.setPointSizeF(font.pixelSize() * 72.0 / Liste->logicalDpiY());
     QTextDocument document;
-    document.setDefaultFont(Liste->font());
+    document.setDefaultFont(font);
     document.setPlainText(Liste->toPlainText());
     document.print(&printer);
 }

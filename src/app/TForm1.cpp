@@ -6,6 +6,7 @@
 #include "MessageBoxes.h"
 #include "StartDatabase.h"
 #include "TDatabase.h"
+#include "TDlgInterface.h"
 #include "TDlgSetup.h"
 #include "TDlgTraining.h"
 #include "TDlgZeit.h"
@@ -26,6 +27,7 @@
 #include "TSerialCommunication.h"
 #include "TShape.h"
 #include "TZeitenDlg.h"
+#include "ThreadPriority.h"
 #include "TimeTexts.h"
 #include "Translations.h"
 
@@ -50,9 +52,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
-
-#include <cerrno>
-#include <sys/resource.h>
 
 namespace {
 const QColor Navy(0, 0, 128);
@@ -105,7 +104,6 @@ QLabel* caption(QWidget* parent, const char* name, const QFont& font, const QCol
     return l;
 }
 
-bool priorityReported = false;
 } // namespace
 
 TForm1::TForm1(QWidget* parent, std::unique_ptr<TSoundPlayer::Output> soundOutput)
@@ -150,6 +148,7 @@ TForm1::TForm1(QWidget* parent, std::unique_ptr<TSoundPlayer::Output> soundOutpu
     Link->ComPort = Settings.ComPort;
     Link->ActiveTracks = Settings.ActiveTracks;
     Link->TrackLength = Settings.TrackLength;
+    Link->MinLapTime = Settings.MinLapTime;
     Bahnwechseldeaktiviert1->setChecked(Settings.LaneChangeOff);
 
     MediaPlayer1 = soundOutput
@@ -208,6 +207,9 @@ void TForm1::CreateDialogs() {
     DlgSetup->SetSettings(&Settings);
     DlgSetup->SetLanes(Track);
     DlgSetup->SetPowerToggle([this] { Fahrstroman1Click(); });
+    DlgInterface = new TDlgInterface(*Link, this);
+    DlgInterface->SetSettings(&Settings);
+    DlgInterface->SetPowerToggle([this] { Fahrstroman1Click(); });
     InfoDlg = new TInfoDlg(this);
     SelTurnierDlg = new TSelTurnierDlg(this);
     SelTurnierDlg->SetDatabase(Connection1.get());
@@ -294,7 +296,7 @@ void TForm1::CreateControls() {
     }
     InterfaceInfo = caption(Panel1, "InterfaceInfo", arial(11, true), Qt::black, PanelFace);
     InterfaceInfo->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    InterfaceInfo->setText(QStringLiteral("InterfaceInfo"));
+    InterfaceInfo->setText(TInterfaceInfo::InitialText());
     InterfaceInfo->installEventFilter(this);
     ElasticForm1->Add(InterfaceInfo, QRect(1, 131, 248, 21));
 
@@ -472,6 +474,7 @@ void TForm1::CreateMenu() {
             &TForm1::Bahnwechseldeaktiviert1Click);
     connect(VelmoranHilfe1, &QAction::triggered, this, &TForm1::VelmoranHilfe1Click);
     connect(Simulation, &QAction::triggered, this, &TForm1::SimulationClick);
+    connect(InterfaceCfg, &QAction::triggered, this, &TForm1::InterfaceCfgClick);
     connect(Deutsch1, &QAction::triggered, this, &TForm1::Deutsch1Click);
     connect(English1, &QAction::triggered, this, &TForm1::English1Click);
     connect(Fahrstroman1, &QAction::triggered, this, &TForm1::Fahrstroman1Click);
@@ -514,6 +517,8 @@ void TForm1::RetranslateUi() {
     Panel3Resize();
     InterfaceInfo->setToolTip(InterfaceInfo->toolTip().isEmpty() ? QString()
                                                                  : TInterfaceInfo::HintText());
+    if (!Link || Link->InterfaceInfo().Status == TInterfaceInfo::State::Initial)
+        InterfaceInfo->setText(TInterfaceInfo::InitialText());
 
     if (!FormShown) {
         PowerInfo->setText(tr("Fahrstrom aus"));
@@ -552,18 +557,10 @@ QString TForm1::TimeoutText() const {
 }
 
 void TForm1::RaisePriority() {
-    // Pass time stamps should be taken promptly, so ask for a higher
-    // priority. Ordinary users usually may not raise it; say so once.
-    errno = 0;
-    const int now = getpriority(PRIO_PROCESS, 0);
-    if (errno == 0 && now <= -10)
-        return;
-    if (setpriority(PRIO_PROCESS, 0, -10) == 0)
-        return;
-    if (!priorityReported) {
-        priorityReported = true;
-        ShowNotice(QStringLiteral("Can't set process priority!"), QStringLiteral("Kartello"));
-    }
+    // The window's thread runs the race clock and the keys: as high as the
+    // system lets an ordinary user go, silently (the serial reader thread,
+    // which stamps the passes, raises itself the same way).
+    RaiseThreadPriority(-10);
 }
 
 // ---------------------------------------------------------------- showing
@@ -758,6 +755,11 @@ void TForm1::InterfaceInfoDblClick() {
     }
 }
 
+void TForm1::InterfaceCfgClick() {
+    DlgInterface->exec();
+    InterfaceInfoDblClick();
+}
+
 // ------------------------------------------------------------------ menus
 
 void TForm1::Beenden1Click() {
@@ -813,6 +815,7 @@ void TForm1::ApplySettingsDialog() {
         ShowLaneCount();
     }
     Link->TrackLength = Settings.TrackLength;
+    Link->MinLapTime = Settings.MinLapTime;
     for (int i = 0; i < LaneCount; ++i)
         Track[size_t(i)]->SetColorTrack(TSettings::FromWinColor(Settings.TrackColor[size_t(i)]));
     StatusPanel[4]->setText(TimeoutText());
@@ -852,7 +855,10 @@ void TForm1::FormDestroy() {
     Settings.WindowWidth = g.width();
     Settings.WindowHeight = g.height();
     Settings.WindowState = isMinimized() ? 1 : (isMaximized() ? 2 : 0);
-    Settings.Save(TSettings::FilePath(WorkingDirectory));
+    const QString cfg = TSettings::FilePath(WorkingDirectory);
+    if (!Settings.Save(cfg))
+        ShowNotice(tr("Die Einstellungen konnten nicht gespeichert werden:") + QLatin1Char('\n') +
+                   QDir::toNativeSeparators(cfg));
     MediaPlayer1->PlayGoodbye();
 }
 

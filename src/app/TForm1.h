@@ -25,6 +25,7 @@ class MainRunHost;
 class TRunSequence;
 struct StandingsUpdate;
 class TDatabase;
+class TDlgInterface;
 class TDlgSetup;
 class TDlgTraining;
 class TDlgZeit;
@@ -156,6 +157,7 @@ public:
     TDlgZeit* DlgZeit = nullptr;        // line-up of a heat run
     TSegmentDlg* SegmentDlg = nullptr;  // segments at the end of a run
     TDlgSetup* DlgSetup = nullptr;
+    TDlgInterface* DlgInterface = nullptr;
     TZeitenDlg* ZeitenDlg = nullptr; // lap-time window
     TInfoDlg* InfoDlg = nullptr;
     TSelTurnierDlg* SelTurnierDlg = nullptr;    // tournaments
@@ -183,6 +185,9 @@ public:
     void PowerClick();
     void SimulationClick();
     void InterfaceInfoDblClick();
+    // The interface dialog; afterwards, whatever the answer, the port is
+    // closed and the link checked again on the port chosen there.
+    void InterfaceCfgClick();
     // The settings dialog, then on OK its follow-up ApplySettingsDialog().
     void Einstellungen1Click();
     // The lap-time window with the lap log as it is now.

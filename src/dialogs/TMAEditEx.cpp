@@ -198,6 +198,17 @@ void TMAEditEx::focusInEvent(QFocusEvent* event) {
     // selection the operator had.
     if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::MenuBarFocusReason)
         selectAll();
+    m_enteredByClick = event->reason() == Qt::MouseFocusReason;
+}
+
+void TMAEditEx::mousePressEvent(QMouseEvent* event) {
+    QLineEdit::mousePressEvent(event);
+    // The click that entered the field would put the caret where it landed
+    // and drop the selection; entering by mouse selects all as Tab does.
+    if (m_enteredByClick) {
+        m_enteredByClick = false;
+        selectAll();
+    }
 }
 
 void TMAEditEx::takeValuesFromText() {

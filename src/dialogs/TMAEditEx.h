@@ -80,6 +80,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
@@ -97,5 +98,6 @@ private:
     int32_t m_value = 0;
     double m_valueFloat = 0.0;
     TEditExType m_editType = etString;
-    bool m_entered = false; // has had a focus-in since its last focus-out
+    bool m_entered = false;        // has had a focus-in since its last focus-out
+    bool m_enteredByClick = false; // the click that gave the focus is still to come
 };

@@ -1,5 +1,7 @@
 #include "ArrivalClock.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 void ArrivalClock::Reset(double characterCounts, int64_t windowCounts, int64_t breakCounts) {
@@ -9,6 +11,7 @@ void ArrivalClock::Reset(double characterCounts, int64_t windowCounts, int64_t b
     m_haveBase = false;
     m_base = 0;
     m_next = 0;
+    m_lastStamp = INT64_MIN;
     m_lower.clear();
 }
 
@@ -39,10 +42,14 @@ void ArrivalClock::Stamp(int64_t readCount, int count, int64_t* out) {
         m_lower.pop_back();
     m_lower.push_back({readCount, bound});
 
+    // Bytes faster than the line rate (a device that ignores it) keep
+    // lowering the bound; the stamps still never go back behind one given
+    // before, so no pass comes out earlier than the one it follows.
     const double offset = m_lower.front().offset;
     for (int k = 0; k < count; ++k) {
         const double at = offset + static_cast<double>(m_next + k) * m_character;
-        out[k] = m_base + static_cast<int64_t>(std::floor(at));
+        out[k] = std::max(m_base + static_cast<int64_t>(std::floor(at)), m_lastStamp);
+        m_lastStamp = out[k];
     }
     m_next += count;
 }

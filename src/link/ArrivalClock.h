@@ -32,7 +32,7 @@ public:
 
     // `count` bytes (count >= 1) came in one read at counter reading
     // `readCount`; writes the arrival of each into `out`. No stamp is later
-    // than its read.
+    // than its read, and none is earlier than a stamp given before.
     void Stamp(int64_t readCount, int count, int64_t* out);
 
     double CharacterCounts() const { return m_character; }
@@ -47,6 +47,7 @@ private:
     int64_t m_break = 0;
     bool m_haveBase = false;
     int64_t m_base = 0;
-    int64_t m_next = 0;        // stream index of the next byte
-    std::deque<Bound> m_lower; // increasing offsets, oldest first: front is the minimum
+    int64_t m_next = 0;              // stream index of the next byte
+    int64_t m_lastStamp = INT64_MIN; // stamps never go below the last one given
+    std::deque<Bound> m_lower;       // increasing offsets, oldest first: front is the minimum
 };

@@ -53,6 +53,7 @@ TAmpel::TAmpel(TAmpelHost& host, QWidget* parent)
 
     Timer = new QTimer(this);
     Timer->setInterval(1000);
+    Timer->setTimerType(Qt::PreciseTimer); // a coarse one lets the pairs drift by up to 5 % a tick
     connect(Timer, &QTimer::timeout, this, &TAmpel::TimerTimer);
 
     ActionF4 = new QAction(this);

@@ -5,3 +5,7 @@
 QString TInterfaceInfo::HintText() {
     return QCoreApplication::translate("TInterfaceInfo", "Aktivieren mit Doppelklick");
 }
+
+QString TInterfaceInfo::InitialText() {
+    return QCoreApplication::translate("TInterfaceInfo", "Interface ?");
+}

@@ -9,7 +9,7 @@
 // leaves it as it is.
 struct TInterfaceInfo {
     enum class State {
-        Initial,    // before the first check; also when no COM port is set
+        Initial,    // before the first check; also when no COM port is set ("Interface ?")
         NoAnswer,   // nothing heard in ten wake-up attempts, or a second of silence
         Ok,         // more than 600 bytes a second, or checked during a race
         LowRate,    // 600 bytes a second or fewer
@@ -22,11 +22,13 @@ struct TInterfaceInfo {
     static constexpr uint32_t Yellow = 0xFFFFFF00;
 
     State Status = State::Initial;
-    QString Caption = QStringLiteral("InterfaceInfo");
+    QString Caption = InitialText();
     bool HasColour = false; // false: the panel keeps its initial colour
     uint32_t Colour = 0;
     bool Hint = false;
 
     // The panel's hint text, in the active language.
     static QString HintText();
+    // What the panel says before anything is known about the link.
+    static QString InitialText();
 };

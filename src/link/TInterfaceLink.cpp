@@ -17,6 +17,8 @@ constexpr int kWakeUpAttempts = 10;
 constexpr int32_t kAttemptMs = 100;
 constexpr int32_t kMeasureMs = 1000;
 constexpr uint32_t kHealthyRate = 600; // bytes a second a healthy box exceeds
+// Bytes a second no box can exceed at 9600 baud (960 with the shortest frame).
+constexpr uint32_t kMaxLineRate = 1000;
 } // namespace
 
 TInterfaceLink::TInterfaceLink(TSerialCommunication& port, THresTimer& timer, QObject* parent)
@@ -77,12 +79,27 @@ void TInterfaceLink::StartLink() {
 // --- Inbound -------------------------------------------------------------
 
 void TInterfaceLink::InterfaceReceiveData() {
+    // Only the bytes waiting now: a device that sends faster than the line
+    // rate would otherwise refill the queue behind this loop for ever, and
+    // keys, the clock and F4 would never get their turn. What comes
+    // meanwhile is taken in a later turn of the event loop (the queue
+    // holds at most ArrivalQueue::Capacity bytes, so a turn is bounded).
+    m_receivePending = false;
     uint8_t bytes[64];
     int64_t arrivals[64];
-    while (m_port.GetActive() && m_port.GetInQue() > 0) {
-        const int n = m_port.ReadStamped(bytes, arrivals, 64);
+    int left = m_port.GetActive() ? m_port.GetInQue() : 0;
+    while (left > 0 && m_port.GetActive()) {
+        const int n = m_port.ReadStamped(bytes, arrivals, std::min(left, 64));
+        if (n <= 0)
+            break;
+        left -= n;
         for (int k = 0; k < n; ++k)
             DispatchStatus(bytes[k], arrivals[k]);
+    }
+    if (m_port.GetActive() && m_port.GetInQue() > 0 && !m_receivePending) {
+        m_receivePending = true;
+        QMetaObject::invokeMethod(this, &TInterfaceLink::InterfaceReceiveData,
+                                  Qt::QueuedConnection);
     }
 }
 
@@ -152,36 +169,56 @@ void TInterfaceLink::LinkCheck() {
         return;
     if (m_checking)
         return; // a check is already waiting further out; it will set the panel
-    if (!m_port.GetActive()) {
-        try {
-            m_port.Open();
-        } catch (...) {
-            setHint(true);
-            throw;
-        }
-    }
-    if (!m_port.GetActive()) {
-        setHint(true);
-        return;
-    }
-    if (raceView().RaceRunning) {
-        // No measurement: it would restart the timer the race runs on.
-        SendWakeUp();
-        setInfo(TInterfaceInfo::State::Ok, QStringLiteral("Interface OK"), TInterfaceInfo::Silver,
-                Hint::Off);
-        return;
-    }
-
     struct Checking {
         bool& flag;
         explicit Checking(bool& f) : flag(f) { flag = true; }
         ~Checking() { flag = false; }
     } checking(m_checking);
+    do {
+        m_restartCheck = false;
+        if (!m_port.GetActive()) {
+            try {
+                m_port.Open();
+            } catch (...) {
+                setHint(true);
+                throw;
+            }
+        }
+        if (!m_port.GetActive()) {
+            setHint(true);
+            return;
+        }
+        if (raceView().RaceRunning) {
+            // No measurement: it would restart the timer the race runs on.
+            SendWakeUp();
+            setInfo(TInterfaceInfo::State::Ok, QStringLiteral("Interface OK"),
+                    TInterfaceInfo::Silver, Hint::Off);
+            return;
+        }
+        checkOnce();
+    } while (m_restartCheck);
+}
+
+bool TInterfaceLink::checkInterrupted() {
+    // The port went away under a wait (a second double click on the panel,
+    // or anything else): what was counted says nothing about the line now,
+    // so the check starts again on a freshly opened port.
+    if (!m_restartCheck && m_port.GetActive())
+        return false;
+    m_timer.Stop();
+    m_port.Close();
+    m_restartCheck = true;
+    return true;
+}
+
+void TInterfaceLink::checkOnce() {
     bool heard = false;
     for (int attempt = 0; attempt < kWakeUpAttempts && !heard; ++attempt) {
         ByteCount = 0;
         restartTimer();
         waitForTimer(kAttemptMs);
+        if (checkInterrupted())
+            return;
         m_timer.Stop();
         heard = ByteCount != 0;
         if (!heard)
@@ -197,8 +234,10 @@ void TInterfaceLink::LinkCheck() {
     ByteCount = 0;
     restartTimer();
     waitForTimer(kMeasureMs);
+    if (checkInterrupted())
+        return;
     m_timer.Stop();
-    if (ByteCount > kHealthyRate)
+    if (ByteCount > kHealthyRate && ByteCount <= kMaxLineRate)
         setInfo(TInterfaceInfo::State::Ok, QStringLiteral("Interface OK"), TInterfaceInfo::Silver,
                 Hint::Off);
     else
@@ -208,6 +247,11 @@ void TInterfaceLink::LinkCheck() {
 }
 
 void TInterfaceLink::InterfaceInfoDblClick() {
+    if (m_checking) {
+        // The check that is waiting further out starts over when its wait ends.
+        m_restartCheck = true;
+        return;
+    }
     m_port.Close();
     LinkCheck();
 }
@@ -217,6 +261,13 @@ void TInterfaceLink::InterfaceInfoDblClick() {
 void TInterfaceLink::Supervise() {
     // While the simulation runs the race does not depend on the box, so a
     // silent line neither hides the simulation's panel nor pauses the race.
+    if (m_port.GetActive() && ByteCount - m_previousCount > kMaxLineRate && !m_simulation) {
+        // More than the line can carry: not a box (a USB adapter that
+        // ignores the line settings, or a faulty device).
+        setInfo(TInterfaceInfo::State::LowRate,
+                QStringLiteral("Check Port - Rate %1/sec.").arg(ByteCount - m_previousCount),
+                TInterfaceInfo::Red, Hint::On);
+    }
     if (m_port.GetActive() && ByteCount == m_previousCount && !m_simulation) {
         setInfo(TInterfaceInfo::State::NoAnswer, tr("Interface antwortet nicht"),
                 TInterfaceInfo::Red, Hint::On);
@@ -230,8 +281,10 @@ void TInterfaceLink::Supervise() {
 
 int32_t TInterfaceLink::nextSimulatedSecond(int lanes) {
     const auto r = static_cast<int32_t>(m_random.bounded(std::max(1, lanes)));
-    // At least one tick ahead, also for laps shorter than 2 m.
-    return SecondCount + std::max(1, r + SimHalfPeriod);
+    // At least one tick ahead, also for laps shorter than 2 m, and longer
+    // than the minimum lap time, which would otherwise discard every lap.
+    const int32_t base = MinLapTime > 0 ? std::max(SimHalfPeriod, MinLapTime + 1) : SimHalfPeriod;
+    return SecondCount + std::max(1, r + base);
 }
 
 void TInterfaceLink::GenerateSimulatedPasses() {

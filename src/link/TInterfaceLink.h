@@ -32,6 +32,7 @@ public:
     int32_t ComPort = -1;      // 0 = COM1 ... 3 = COM4; other values: no port
     int32_t ActiveTracks = 4;  // lanes in use, the first n
     double TrackLength = 10.0; // metres per lap; paces the simulation
+    int32_t MinLapTime = 6;    // seconds; simulated laps are longer, or no lane would count them
 
     // State of the link.
     uint8_t RelayBits = 0;       // relay bits last sent (low 4 bits)
@@ -85,7 +86,9 @@ public:
     // box, 1 s when it is silent). Throws TESerialCommunication
     // ("Could not open the port.") when the port cannot be opened.
     void LinkCheck();
-    // A double click on the panel: close the port and check again.
+    // A double click on the panel: close the port and check again. During a
+    // check, that check begins again; it ends with the port open or the
+    // panel saying why not.
     void InterfaceInfoDblClick();
 
     // The one-second tick of the main window: Supervise() first, then
@@ -142,6 +145,10 @@ private:
     void setHint(bool on);
     TLinkRaceView raceView() const;
     void waitForTimer(int32_t ms);
+    // One wake-up and rate measurement on the open port; leaves
+    // m_restartCheck set when the check has to begin again.
+    void checkOnce();
+    bool checkInterrupted();
     void restartTimer();
     int32_t nextSimulatedSecond(int lanes);
     int lanesInUse() const;
@@ -160,4 +167,6 @@ private:
     bool m_simulation = false;
     bool m_powerOn = false;
     bool m_checking = false;
+    bool m_restartCheck = false;   // a double click came while a check waited
+    bool m_receivePending = false; // a later turn takes the bytes left over
 };

@@ -3,6 +3,7 @@
 #include "HresCounter.h"
 #include "SerialDevice.h"
 #include "SerialWorker.h"
+#include "ThreadPriority.h"
 
 #include <QMetaMethod>
 #include <QSerialPort>
@@ -19,6 +20,9 @@ TSerialCommunication::TSerialCommunication(QObject* owner)
     m_worker = new SerialWorker(m_queue, [this] { dataQueued(); });
     m_worker->moveToThread(&m_thread);
     m_thread.start(QThread::TimeCriticalPriority);
+    // Qt's thread priority means nothing to Linux's ordinary scheduler; the
+    // thread's nice value does, as far as the user may lower it.
+    QMetaObject::invokeMethod(m_worker, [] { RaiseThreadPriority(-15); });
 }
 
 TSerialCommunication::~TSerialCommunication() {

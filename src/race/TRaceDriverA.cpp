@@ -31,6 +31,10 @@ QString TRaceDriverA::LapFigure(int32_t laps) {
 void TRaceDriverA::AddLap(int32_t ticks) {
     if (!m_aktiv)
         return;
+    // A stamp behind the last pass cannot be a lap, and must not pull the
+    // minimum lap time's window back either.
+    if (TicksLastPass != 0 && ticks < TicksLastPass)
+        return;
     // The last pass moves on even when this one is rejected, so a car that
     // stands on the sensor keeps pushing the window forward.
     const int64_t gap = TicksLastPass != 0 ? int64_t(ticks) - TicksLastPass : NoPreviousPass;

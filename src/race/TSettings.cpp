@@ -171,8 +171,11 @@ bool TSettings::Load(const QString& path, const std::array<bool, 4>& freePorts,
 
 bool TSettings::Save(const QString& path) const {
     // Written beside the old file and renamed over it once complete, so a
-    // crash or full disk never leaves a damaged record behind.
+    // crash or full disk never leaves a damaged record behind. Where the
+    // folder takes no new file but the file itself may be written, it is
+    // written in place rather than not at all.
     QSaveFile file(path);
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     if (file.write(ToBytes()) != Size) {

@@ -1,6 +1,7 @@
 #include "TimeTexts.h"
 
 #include <QRegularExpression>
+#include <charconv>
 #include <cstdio>
 
 namespace {
@@ -38,8 +39,12 @@ QString TotalTimeText(int32_t ms) {
 }
 
 QString GapText(int32_t ms) {
-    // Independent of the process locale: the gap always uses a point.
-    return QString::number(ms * 0.001, 'f', 2) + QStringLiteral(" sec.");
+    // Rounded as printf rounds the exact binary value (halves to even), but
+    // independent of the process locale: the gap always uses a point.
+    char text[32];
+    const auto end =
+        std::to_chars(text, text + sizeof text, ms * 0.001, std::chars_format::fixed, 2).ptr;
+    return QString::fromLatin1(text, int(end - text)) + QStringLiteral(" sec.");
 }
 
 QString DurationText(int32_t hours, int32_t minutes, int32_t seconds) {
@@ -51,11 +56,13 @@ QString DurationText(int32_t totalSeconds) {
 }
 
 bool ParseDurationText(const QString& text, int32_t& totalSeconds) {
-    static const QRegularExpression re(QStringLiteral("^\\s*(\\d{1,2})\\s*:\\s*(\\d{1,2})\\s*:\\s*(\\d{1,2})\\s*$"));
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*(\\d{1,2})\\s*:\\s*(\\d{1,2})\\s*:\\s*(\\d{1,2})\\s*$"));
     const auto m = re.match(text);
     if (!m.hasMatch())
         return false;
-    totalSeconds = m.captured(1).toInt() * 3600 + m.captured(2).toInt() * 60 + m.captured(3).toInt();
+    totalSeconds =
+        m.captured(1).toInt() * 3600 + m.captured(2).toInt() * 60 + m.captured(3).toInt();
     return true;
 }
 

@@ -8,7 +8,9 @@ RaceState::KeyAction RaceState::KeyDown(int key, bool timerRunning) {
     // a second pause or an abort prompt nested inside it would stack up.
     if (RolloutSeconds != 0)
         return KeyAction::None;
-    if (timerRunning) {
+    // The timer also runs for the link's check, with no run timed; the race
+    // keys belong to a timed run alone.
+    if (timerRunning && RaceRunning) {
         if (key == Qt::Key_Escape) {
             if (PromptActive || PauseCountdown != 0)
                 return KeyAction::None;

@@ -28,7 +28,8 @@ public:
     };
 
     // Records the key and decides what it asks for. `timerRunning` is the
-    // millisecond timer's Running flag (true while paused as well).
+    // millisecond timer's Running flag (true while paused as well); ESC, P
+    // and F1 are race keys only while a run is timed (RaceRunning too).
     KeyAction KeyDown(int key, bool timerRunning);
 
     // Answer of a prompt to a key: 1 yes (J or Y), 0 no (N), -1 not an answer.

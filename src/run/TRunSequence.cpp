@@ -21,9 +21,18 @@ TRunSequence::TRunSequence(TRunHost& host, THresTimer& timer, TInterfaceLink& li
     : QObject(parent), m_host(host), m_timer(timer), m_link(link), m_lanes(lanes), m_live(live),
       m_settings(settings), m_linkAlive(&link) {
     // The link reaches the lanes and the race state through these.
-    // A pass wakes the running loop so that its lap shows at once.
+    // A counted lap goes to the lap log the moment it is counted: whatever
+    // wait is turning (a prompt, a roll-out, the end of the run), and however
+    // many laps of one lane come before the next turn, each has its line.
+    // The wake-up lets the running loop rebuild the standings at once.
     m_link.SetPassHandler([this](int lane, int32_t ticks) {
-        m_lanes[size_t(lane)]->AddLap(ticks);
+        TRaceDriverA* t = m_lanes[size_t(lane)];
+        t->AddLap(ticks);
+        if (t->NewLap) {
+            t->NewLap = false;
+            LogLap(lane);
+            StandingsDirty = true;
+        }
         WakeWaits();
     });
     m_link.SetRaceView([this] {
@@ -127,9 +136,8 @@ void TRunSequence::Training1Click() {
         m_host.PlayCue(TRunHost::Cue::Training);
         m_live.LapLog.clear();
 
-        // Track power belongs to the clock while it runs, as in a heat and
-        // after a resumed pause; in the pauses it is the operator's again.
-        m_host.SetPowerButtonEnabled(false);
+        // In a training the operator keeps the track power (F4) while the
+        // clock runs; only a heat takes it out of his hand.
         m_host.ClockStart();
         m_link.RelaysOn(8);
         RaceRunning = true;
@@ -144,8 +152,9 @@ void TRunSequence::Training1Click() {
         m_host.SetPowerButtonEnabled(true);
         RaceRunning = false;
         CancelInline();
-        if (StandingsDirty)
-            UpdateStandings();
+        // Laps counted in the loop's last moments, or while a prompt that
+        // stopped the clock waited, are in the log; the list follows them.
+        ProcessNewLaps();
 
         if (CancelRequested || TrainingPauseSeconds == 0)
             break;
@@ -267,7 +276,8 @@ void TRunSequence::KeyDown(int key) {
             m_lanes[size_t(i)]->Resumed = true;
         m_host.ClockContinue();
         ShowInfo(QString());
-        m_host.SetPowerButtonEnabled(false);
+        if (!TrainingActive)
+            m_host.SetPowerButtonEnabled(false);
         m_link.RelaysOn(8);
         break;
     case KeyAction::Pause:
@@ -303,6 +313,8 @@ bool TRunSequence::AskInline(const QString& question, bool defaultAnswer) {
         [this] {
             if (m_timer.Running())
                 m_host.ClockRefresh();
+            // The race goes on while the question waits.
+            ProcessNewLaps();
         });
     ShowInfo(QString());
     PromptActive = false;
@@ -334,7 +346,7 @@ void TRunSequence::Rollout() {
                   if (RolloutSeconds != 0 && RolloutSeconds != shown) {
                       shown = RolloutSeconds;
                       ShowInfo(tr("Ausrollphase ... ") + QString::number(shown) +
-                                         QStringLiteral(" sec."));
+                               QStringLiteral(" sec."));
                   }
                   ProcessNewLaps();
               });
@@ -384,8 +396,8 @@ void TRunSequence::InitHeatResult() {
 void TRunSequence::UpdateStandings() {
     while (StandingsDirty) {
         StandingsDirty = false;
-        const StandingsUpdate up = m_live.Update(LaneStandings(LanesInUse), TrainingActive,
-                                                 m_settings.SoundEvents[5]);
+        const StandingsUpdate up =
+            m_live.Update(LaneStandings(LanesInUse), TrainingActive, m_settings.SoundEvents[5]);
         if (up.PlayLeaderSound)
             m_host.PlayCue(TRunHost::Cue::LeaderChange);
         m_host.ShowStandings(up);

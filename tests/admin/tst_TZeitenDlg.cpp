@@ -5,6 +5,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -43,6 +44,22 @@ QStringList pdfLines(const QString& file) {
             lines << s;
     }
     return lines;
+}
+
+// The height in points of the first word printed on the first page, as
+// the PDF places it (about the font's size).
+double pdfFirstWordHeight(const QString& file) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+             QStringLiteral("-l"), QStringLiteral("1"), file, QStringLiteral("-")});
+    if (!p.waitForFinished() || p.exitCode() != 0)
+        return -1;
+    static const QRegularExpression word(
+        QString::fromLatin1("<word xMin=\"[^\"]*\" yMin=\"([^\"]*)\" xMax=\"[^\"]*\" "
+                            "yMax=\"([^\"]*)\""));
+    const auto m = word.match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(2).toDouble() - m.captured(1).toDouble() : -1;
 }
 
 QString pdfTitle(const QString& file) {
@@ -175,8 +192,10 @@ void tst_TZeitenDlg::printing() {
     const QString pdf = dir.filePath(QStringLiteral("print.pdf"));
     TZeitenDlg dlg;
     int asked = 0;
+    int resolution = 0;
     dlg.SetPrintDialog([&](QPrinter& printer) {
         ++asked;
+        resolution = printer.resolution();
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         return confirmed;
@@ -192,6 +211,13 @@ void tst_TZeitenDlg::printing() {
     // Each printed page carries its number at the foot.
     QCOMPARE(pdfLines(pdf), simplified(printed) << "1");
     QCOMPARE(pdfTitle(pdf), QStringLiteral("LapTimes"));
+    // On paper the log is as large as on the screen (13 px at 96 dpi, about
+    // 10 pt), not 13 of the printer's 1200 dots an inch.
+    QCOMPARE(resolution, 1200);
+    if (!printed.isEmpty()) {
+        const double height = pdfFirstWordHeight(pdf);
+        QVERIFY2(height > 8.0 && height < 13.0, qPrintable(QString::number(height)));
+    }
     QCOMPARE(dlg.ViewerLines(), printed); // printing leaves the viewer alone
 }
 

@@ -1,15 +1,20 @@
 #include "HresCounter.h"
 #include "MessageBoxes.h"
+#include "TDlgInterface.h"
 #include "TDlgSetup.h"
 #include "TForm1.h"
-#include "TRunSequence.h"
 #include "THresTimer.h"
 #include "TInterfaceLink.h"
 #include "TLangDlg.h"
 #include "TMAEditEx.h"
 #include "TRaceDriverPanel.h"
 #include "TRaceTime.h"
+#include "TRunSequence.h"
+#include "TSerialCommunication.h"
 #include "WindowTestKit.h"
+#ifdef KARTELLO_WITH_BOXSIM
+#include "BoxSimulator.h"
+#endif
 
 #include <QAction>
 #include <QDesktopServices>
@@ -23,6 +28,10 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
+#ifdef Q_OS_LINUX
+#include "../common/ScopedCapabilityDrop.h"
+#include <sys/resource.h>
+#endif
 
 namespace {
 QStringList notices;
@@ -104,8 +113,11 @@ private slots:
     void statusBarClock();
     void languageSwitchAtRunTime();
     void helpOpensTheManual();
+    void interfaceDialogFromTheMenu();
+    void ordinaryUserStartsWithoutAlarm();
     void endSavesOnce_data();
     void endSavesOnce();
+    void unsavedSettingsAreReported();
 
 private:
     // A window in a fresh working directory whose settings already hold
@@ -551,7 +563,9 @@ void tst_TForm1::languageSwitchAtRunTime() {
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
 
     f.Track[0]->SetDriverName(QStringLiteral("ANN"));
+    // No port: the link was never checked, and the panel says so in words.
     const QString linkState = f.InterfaceInfo->text();
+    QCOMPARE(linkState, QStringLiteral("Interface ?"));
     f.English1->trigger();
     QCoreApplication::processEvents();
     QCOMPARE(f.Settings.Language, 2);
@@ -591,6 +605,70 @@ void tst_TForm1::helpOpensTheManual() {
     QCOMPARE(catcher.urls.size(), 2);
     QCOMPARE(catcher.urls[0].toString(), "file://" + dir + "/Manual/de/index.html");
     QCOMPARE(catcher.urls[1].toString(), "file://" + dir + "/Manual/en/index.html");
+}
+
+void tst_TForm1::interfaceDialogFromTheMenu() {
+#ifndef KARTELLO_WITH_BOXSIM
+    QSKIP("needs the box emulator");
+#else
+    // No port at start; then a box is plugged in and chosen in the dialog.
+    TForm1& f = *makeForm();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QCOMPARE(f.Settings.ComPort, -1);
+    BoxSimulator box;
+    QVERIFY(box.Start({}));
+    qputenv("KARTELLO_COM2", box.DevicePath().toLocal8Bit());
+    // The check waits for the box's bytes, not for the clock.
+    f.Link->SetWaitHandler([&](int32_t ms) {
+        const uint32_t enough = ms >= 1000 ? 700 : 1;
+        QVERIFY(QTest::qWaitFor([&] { return f.Link->ByteCount >= enough; }, 10000));
+        m_clock.advanceMs(ms);
+    });
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        shown = f.DlgInterface->isVisible();
+        QVERIFY(f.DlgInterface->P[1]->isEnabled());
+        QVERIFY(!f.DlgInterface->P[0]->isEnabled());
+        QCOMPARE(f.DlgInterface->PortDevice[1]->text(), box.DevicePath());
+        QTest::mouseClick(f.DlgInterface->P[1], Qt::LeftButton);
+        QTest::mouseClick(f.DlgInterface->OKBtn, Qt::LeftButton);
+    });
+    f.InterfaceCfg->trigger();
+    QVERIFY(shown);
+    QVERIFY(!f.Link->InterfaceTestOpen);
+    QCOMPARE(f.Settings.ComPort, 1);
+    // Closing re-checked the link on the chosen port.
+    QVERIFY(f.Interface->GetActive());
+    QCOMPARE(f.Interface->DeviceName(), box.DevicePath());
+    QCOMPARE(f.InterfaceInfo->text(), QStringLiteral("Interface OK"));
+    f.Link->DeactivateInterface();
+    qputenv("KARTELLO_COM2", "/nonexistent/kartello-tty");
+#endif
+}
+
+void tst_TForm1::ordinaryUserStartsWithoutAlarm() {
+#ifndef Q_OS_LINUX
+    QSKIP("nice values and RLIMIT_NICE are Linux's");
+#else
+    // Started as an ordinary user, who may not raise the priority to nice
+    // -10: the window thread goes as far as RLIMIT_NICE allows, without a word.
+    rlimit limit{};
+    QCOMPARE(getrlimit(RLIMIT_NICE, &limit), 0);
+    const int floor = limit.rlim_cur == RLIM_INFINITY ? -20 : 20 - int(limit.rlim_cur);
+    setpriority(PRIO_PROCESS, 0, 0); // this thread, as a fresh start has it (root may)
+    int before = 0, after = 0;
+    {
+        ScopedCapabilityDrop ordinaryUser({CAP_SYS_NICE});
+        before = getpriority(PRIO_PROCESS, 0);
+        makeForm();
+        after = getpriority(PRIO_PROCESS, 0);
+    }
+    setpriority(PRIO_PROCESS, 0, 0);
+    // (No free port is the one thing this start has to say.)
+    QCOMPARE(notices, QStringList{QStringLiteral("Es steht kein freier COM-Port zur Verfügung!")});
+    QCOMPARE(after, std::min(before, std::max(-10, floor)));
+#endif
 }
 
 void tst_TForm1::endSavesOnce_data() {
@@ -633,6 +711,8 @@ void tst_TForm1::endSavesOnce() {
     QCOMPARE(saved.WindowWidth, f.frameGeometry().width());
     QVERIFY(saved.LaneChangeOff);
 
+    QCOMPARE(notices, QStringList{QStringLiteral("Es steht kein freier COM-Port zur Verfügung!")});
+
     // The window going away afterwards saves and plays nothing more.
     QFile::remove(cfg);
     f.close();
@@ -640,6 +720,21 @@ void tst_TForm1::endSavesOnce() {
     QVERIFY(!QFile::exists(cfg));
     QCOMPARE(m_played.size(), 1);
     QCOMPARE(m_waits.size(), 1);
+}
+
+void tst_TForm1::unsavedSettingsAreReported() {
+    // Neither beside nor in place: a folder stands where the file belongs.
+    TForm1& f = *makeForm();
+    f.show();
+    const QString cfg = TSettings::FilePath(m_dir->path());
+    QVERIFY(QFile::remove(cfg));
+    QVERIFY(QDir(m_dir->path()).mkdir(QFileInfo(cfg).fileName()));
+    notices.clear();
+    f.close();
+    QCOMPARE(notices, QStringList{"Die Einstellungen konnten nicht gespeichert werden:\n" +
+                                  QDir::toNativeSeparators(cfg)});
+    m_form.reset();
+    QCOMPARE(notices.size(), 1); // once
 }
 
 QTEST_MAIN(tst_TForm1)

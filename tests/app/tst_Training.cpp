@@ -2,13 +2,13 @@
 #include "MessageBoxes.h"
 #include "TDlgTraining.h"
 #include "TForm1.h"
-#include "TRunSequence.h"
 #include "THresTimer.h"
 #include "TInterfaceLink.h"
 #include "TMAEditEx.h"
 #include "TRaceDriverPanel.h"
 #include "TRaceTime.h"
 #include "StepScript.h"
+#include "TRunSequence.h"
 #include "WindowTestKit.h"
 
 #include <QAction>
@@ -205,8 +205,12 @@ void tst_Training::limitReachedPausesAndRestarts() {
             run1.help = f.HilfePanel->text();
             run1.menusOff =
                 !f.Race1->menuAction()->isEnabled() && !f.Hilfe1->menuAction()->isEnabled();
+            // Power on at the start, and F4 stays in the operator's hand
+            // while a training's clock runs: off and on again.
             run1.powerOn = f.Link->PowerOn();
-            QTest::keyClick(&f, Qt::Key_F4); // no hand on the power while the clock runs
+            QTest::keyClick(&f, Qt::Key_F4);
+            run1.powerOn = run1.powerOn && !f.Link->PowerOn() && f.Power->isEnabled();
+            QTest::keyClick(&f, Qt::Key_F4);
             run1.powerOn = run1.powerOn && f.Link->PowerOn();
             for (int i = 0; i < 4; ++i) {
                 run1.names << f.Track[size_t(i)]->DriverName();

@@ -137,18 +137,26 @@ void tst_TMAEditEx::enteringSelectsAll_data() {
     QTest::addColumn<QString>("initial");
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("byMouse");
     QTest::newRow("digit replaces") << etNumeric << "37"
                                     << "5"
-                                    << "5";
+                                    << "5" << false;
+    // Clicking into the field enters it as Tab does: "Laufzeit: 0" and 5 give 5.
+    QTest::newRow("digit replaces, entered by mouse") << etNumeric << "0"
+                                                      << "5"
+                                                      << "5" << true;
+    QTest::newRow("text replaced, entered by mouse") << etString << "abc"
+                                                     << "x"
+                                                     << "x" << true;
     QTest::newRow("minus replaces") << etNumeric << "37"
                                     << "-"
-                                    << "-";
+                                    << "-" << false;
     QTest::newRow("comma replaces") << etFloat << "1,5"
                                     << "."
-                                    << ",";
+                                    << "," << false;
     QTest::newRow("text replaced") << etString << "abc"
                                    << "x"
-                                   << "x";
+                                   << "x" << false;
 }
 
 void tst_TMAEditEx::enteringSelectsAll() {
@@ -156,11 +164,17 @@ void tst_TMAEditEx::enteringSelectsAll() {
     QFETCH(QString, initial);
     QFETCH(QString, keys);
     QFETCH(QString, expected);
+    QFETCH(bool, byMouse);
     Form form;
     form.edit->SetEditType(type);
     form.edit->setText(initial);
     QVERIFY(form.show());
-    form.enterByTab();
+    if (byMouse) {
+        form.before->setFocus();
+        QTest::mouseClick(form.edit, Qt::LeftButton);
+    } else {
+        form.enterByTab();
+    }
     QCOMPARE(form.focusName(), "edit");
     QCOMPARE(form.edit->selectedText(), initial);
     QTest::keyClicks(form.edit, keys);

@@ -40,6 +40,7 @@ private slots:
     void lateReaderDoesNotDelayStamps();
     void streamResumingAfterSilenceIsNotStampedEarly();
     void lineRateFromSettings();
+    void fasterThanTheLineNeverRunsBackwards();
 };
 
 // Reads come 0 to 300 counts after the byte; every byte is stamped with the
@@ -104,6 +105,19 @@ void tst_ArrivalClock::lineRateFromSettings() {
     ArrivalClock clock;
     clock.ResetForLine(11, 9600, 1'000'000'000);
     QCOMPARE(qRound64(clock.CharacterCounts()), qint64(1'145'833));
+}
+
+// A device that delivers ten times faster than the line allows: every read
+// lowers the bound, but no byte is stamped before one that came earlier.
+void tst_ArrivalClock::fasterThanTheLineNeverRunsBackwards() {
+    Recorder r;
+    int64_t next = 0;
+    for (int read = 1; read <= 200; ++read) {
+        r.read(next, next + 10, kStart + read * 1000);
+        next += 10;
+    }
+    for (size_t k = 1; k < r.stamps.size(); ++k)
+        QVERIFY2(r.stamps[k] >= r.stamps[k - 1], qPrintable(QString::number(k)));
 }
 
 QTEST_GUILESS_MAIN(tst_ArrivalClock)

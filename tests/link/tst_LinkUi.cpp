@@ -48,11 +48,11 @@ void tst_LinkUi::questionsAndNoticesUseTheMessageBoxes() {
 }
 
 void tst_LinkUi::panelShowsCaptionColourAndHint() {
-    QLabel panel(QStringLiteral("InterfaceInfo"));
+    QLabel panel;
     const QColor initial = panel.palette().color(QPalette::Window);
     TInterfaceInfo info;
     ShowInterfaceInfo(&panel, info);
-    QCOMPARE(panel.text(), QStringLiteral("InterfaceInfo"));
+    QCOMPARE(panel.text(), QStringLiteral("Interface ?"));
     QCOMPARE(panel.palette().color(QPalette::Window), initial);
     QVERIFY(panel.toolTip().isEmpty());
 

@@ -1,3 +1,4 @@
+#include "ArrivalQueue.h"
 #include "BoxSimulator.h"
 #include "HresCounter.h"
 #include "THresTimer.h"
@@ -6,6 +7,12 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <thread>
+#include <unistd.h>
 
 // The link protocol: dispatch rules driven byte by byte with a manual clock,
 // the bytes it sends and its checks against the box emulator on a
@@ -90,6 +97,7 @@ private slots:
     void checkWithoutUsablePort();
     void checkMeasuresTheRate_data();
     void checkMeasuresTheRate();
+    void secondDoubleClickDuringTheCheck();
     void startUpAgainstTheBox();
     void startUpWithSilentBox();
     void supervision_data();
@@ -102,6 +110,7 @@ private slots:
     void simulationQuestion_data();
     void simulationQuestion();
     void scanPorts();
+    void byteFloodIsTakenInTurns();
 
 private:
     void startBox(bool silent);
@@ -327,7 +336,7 @@ void tst_TInterfaceLink::checkWithoutUsablePort() {
     rig.link.ComPort = -1; // no free port at start-up
     rig.link.LinkCheck();
     QVERIFY(!rig.port.GetActive());
-    QCOMPARE(rig.link.InterfaceInfo().Caption, QStringLiteral("InterfaceInfo"));
+    QCOMPARE(rig.link.InterfaceInfo().Caption, QStringLiteral("Interface ?"));
 
     rig.link.ComPort = 2;
     rig.port.SetCOMPort(cpCOM3); // its device does not exist
@@ -338,7 +347,7 @@ void tst_TInterfaceLink::checkWithoutUsablePort() {
         message = QString::fromLatin1(e.what());
     }
     QCOMPARE(message, QStringLiteral("Could not open the port."));
-    QCOMPARE(rig.link.InterfaceInfo().Caption, QStringLiteral("InterfaceInfo"));
+    QCOMPARE(rig.link.InterfaceInfo().Caption, QStringLiteral("Interface ?"));
     QVERIFY(rig.link.InterfaceInfo().Hint);
 }
 
@@ -358,6 +367,8 @@ void tst_TInterfaceLink::checkMeasuresTheRate_data() {
                                << "Check Port - Rate 600/sec." << true << true;
     QTest::newRow("answers at the fourth attempt")
         << 3 << 872 << TInterfaceInfo::State::Ok << "Interface OK" << false << true;
+    QTest::newRow("more than a box can send") << 0 << 5000 << TInterfaceInfo::State::LowRate
+                                              << "Check Port - Rate 5000/sec." << true << true;
     QTest::newRow("never answers") << 10 << 0 << TInterfaceInfo::State::NoAnswer
                                    << "Interface antwortet nicht" << true << false;
 }
@@ -388,6 +399,30 @@ void tst_TInterfaceLink::checkMeasuresTheRate() {
     QVERIFY(!rig.timer.Running());
     QCOMPARE(attempts, std::min(quietAttempts + 1, 10));
     QTRY_COMPARE_WITH_TIMEOUT(sent(m_box), wakeUps(quietAttempts, 0x90), kWait);
+}
+
+// The operator double-clicks the panel again while its check still
+// measures: the check starts over, and ends with the port open and the
+// panel telling the truth, so track power reaches the box.
+void tst_TInterfaceLink::secondDoubleClickDuringTheCheck() {
+    Rig rig;
+    int measurements = 0;
+    rig.link.SetWaitHandler([&](int32_t ms) {
+        if (ms == 100)
+            rig.feed(1);
+        if (ms == 1000) {
+            rig.feed(872);
+            if (measurements++ == 0)
+                rig.link.InterfaceInfoDblClick();
+        }
+        rig.clock.advanceMs(ms);
+    });
+    rig.link.InterfaceInfoDblClick();
+    QCOMPARE(measurements, 2);
+    QVERIFY(rig.port.GetActive());
+    QCOMPARE(rig.link.InterfaceInfo().Status, TInterfaceInfo::State::Ok);
+    rig.link.SetTrackPower(true);
+    QTRY_COMPARE_WITH_TIMEOUT(sent(m_box), QList<int>{0x8A}, kWait);
 }
 
 // The program's first showing against a healthy box: "Interface OK" and
@@ -518,11 +553,15 @@ void tst_TInterfaceLink::simulationSwitch() {
 
 void tst_TInterfaceLink::simulatedPasses_data() {
     QTest::addColumn<double>("trackLength");
+    QTest::addColumn<int>("minLapTime");
     QTest::addColumn<int>("shortest");
     QTest::addColumn<int>("longest");
-    QTest::newRow("10 m, four lanes: 5 to 8 s") << 10.0 << 5 << 8;
-    QTest::newRow("3.9 m: half period 1") << 3.9 << 1 << 4;
-    QTest::newRow("under 2 m: at least a second") << 1.5 << 1 << 3;
+    // Laps of the default 6 s minimum would all be discarded at 5 or 6 s.
+    QTest::newRow("10 m, 6 s minimum: 7 to 10 s") << 10.0 << 6 << 7 << 10;
+    QTest::newRow("20 m, 6 s minimum: 10 to 13 s") << 20.0 << 6 << 10 << 13;
+    QTest::newRow("10 m, four lanes: 5 to 8 s") << 10.0 << 0 << 5 << 8;
+    QTest::newRow("3.9 m: half period 1") << 3.9 << 0 << 1 << 4;
+    QTest::newRow("under 2 m: at least a second") << 1.5 << 0 << 1 << 3;
 }
 
 void tst_TInterfaceLink::simulatedPasses() {
@@ -530,6 +569,8 @@ void tst_TInterfaceLink::simulatedPasses() {
     Rig rig;
     rig.link.SetRandomSeed(42);
     rig.link.TrackLength = trackLength;
+    QFETCH(int, minLapTime);
+    rig.link.MinLapTime = minLapTime;
     rig.link.SetSimulation(true);
     rig.link.CountSecond();
     rig.link.GenerateSimulatedPasses(); // timer not running: nothing
@@ -612,6 +653,48 @@ void tst_TInterfaceLink::scanPorts() {
     QCOMPARE(rig.link.FirstFreePort, 1);
     QCOMPARE(rig.link.FreePorts, (std::array<bool, 4>{false, true, false, true}));
     QCOMPARE(rig.notices.size(), 1);
+}
+
+// A device that sends far faster than the line rate (here a pseudo-terminal
+// written as fast as it goes): one receive turn takes only what waits at
+// its start, the rest follows in later turns, so the event loop keeps
+// turning for keys, the clock and F4; the panel then says the rate is wrong.
+void tst_TInterfaceLink::byteFloodIsTakenInTurns() {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    QVERIFY(master >= 0);
+    QVERIFY(grantpt(master) == 0 && unlockpt(master) == 0);
+    const QByteArray slavePath = ptsname(master);
+    const int slave = open(slavePath.constData(), O_RDWR | O_NOCTTY); // keeps the line up
+    qputenv("KARTELLO_COM2", slavePath);
+    Rig rig;
+    rig.port.SetCOMPort(cpCOM2);
+    rig.open();
+    std::atomic<bool> stop{false};
+    std::thread flood([&] {
+        const QByteArray idle(4096, char(0xFF));
+        while (!stop)
+            if (write(master, idle.constData(), size_t(idle.size())) < 0)
+                break;
+    });
+    QTRY_COMPARE_WITH_TIMEOUT(rig.port.GetInQue(), ArrivalQueue::Capacity, kWait);
+    const uint32_t before = rig.link.ByteCount; // turns the event loop took already
+    rig.link.InterfaceReceiveData();
+    const uint32_t firstTurn = rig.link.ByteCount - before;
+    QVERIFY(firstTurn >= uint32_t(ArrivalQueue::Capacity));
+    QVERIFY2(firstTurn <= uint32_t(ArrivalQueue::Capacity) + 64,
+             qPrintable(QString::number(firstTurn)));
+    // Later turns go on taking the flood; a timer still gets its turn.
+    bool timerRan = false;
+    QTimer::singleShot(0, [&] { timerRan = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(timerRan && rig.link.ByteCount > before + 4 * firstTurn, kWait);
+    rig.link.Supervise();
+    QCOMPARE(rig.link.InterfaceInfo().Status, TInterfaceInfo::State::LowRate);
+    stop = true;
+    rig.port.Close();
+    close(slave);
+    close(master);
+    flood.join();
+    qunsetenv("KARTELLO_COM2");
 }
 
 QTEST_GUILESS_MAIN(tst_TInterfaceLink)

@@ -244,6 +244,7 @@ private slots:
     void init();
     void cleanup();
     void barGeometry();
+    void ticksAreWholeSeconds();
     void timeline_data();
     void timeline();
     void countdown_data();
@@ -453,6 +454,15 @@ void tst_Ampel::enterDuringCountdownStartsNow() {
 // The light steps run inside the tick that ended the countdown; the bar's
 // own timer must keep ticking there. A zero interval makes it tick on every
 // turn of the loop, so only the order of events matters, never the time.
+// The light pairs go on a second apart: a coarse timer may fire up to 5 %
+// early or late on each tick, and the pairs drift.
+void tst_Ampel::ticksAreWholeSeconds() {
+    RecordingHost host;
+    TAmpel bar{host};
+    QCOMPARE(bar.Timer->interval(), 1000);
+    QCOMPARE(bar.Timer->timerType(), Qt::PreciseTimer);
+}
+
 void tst_Ampel::realTimerCarriesCountdownIntoLights() {
     Rig rig;
     rig.bar.Timer->setInterval(0);

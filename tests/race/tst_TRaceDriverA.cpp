@@ -278,6 +278,31 @@ private slots:
     // What the big figure and the track label show after 2 laps of the heat
     // and 7 of the run, after a change of the lane's name, and after
     // switching ViewTotal over.
+    // A pass stamped behind the lane's last one (a device faster than the
+    // line, a frozen roll-out time) counts nothing and moves nothing: no lap
+    // shorter than the minimum, no negative lap time.
+    void stampsBehindTheLastPass_data() {
+        QTest::addColumn<QList<int32_t>>("passes");
+        QTest::addColumn<int32_t>("laps");
+        QTest::addColumn<int32_t>("ticksLap");
+        QTest::newRow("in order") << QList<int32_t>{1000, 8000, 15000} << 2 << 7000;
+        QTest::newRow("earlier pass, then one 5.5 s after the lap")
+            << QList<int32_t>{1000, 8000, 7000, 13500} << 1 << 8000;
+        QTest::newRow("a little earlier, then the minimum exactly")
+            << QList<int32_t>{1000, 8000, 7990, 14000} << 1 << 8000;
+    }
+    void stampsBehindTheLastPass() {
+        QFETCH(QList<int32_t>, passes);
+        TRaceDriverA lane;
+        lane.Reset(6, true);
+        for (int32_t t : passes) {
+            lane.AddLap(t);
+            QVERIFY(lane.TicksLap() >= 0);
+        }
+        QTEST(lane.Laps(), "laps");
+        QTEST(lane.TicksLap(), "ticksLap");
+    }
+
     void lapFigures_data() {
         QTest::addColumn<bool>("profi");
         QTest::addColumn<bool>("viewTotal");

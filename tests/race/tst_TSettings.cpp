@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#ifdef Q_OS_LINUX
+#include "../common/ScopedCapabilityDrop.h"
+#endif
 #include <cmath>
 #include <limits>
 
@@ -277,6 +280,35 @@ private slots:
         QVERIFY(QFileInfo(target).isDir() || !QFileInfo::exists(target));
         if (where == QLatin1String("Kartello.cfg"))
             QVERIFY(QDir(dir.path()).rmdir(where));
+    }
+
+    // The file may be written, its folder not (a shared install): the
+    // settings are written in place, as no file can be put beside them.
+    void writableFileInReadOnlyFolder() {
+#ifndef Q_OS_LINUX
+        QSKIP("folder permissions are checked on Linux");
+#else
+        QTemporaryDir folder;
+        const QString cfg = TSettings::FilePath(folder.path());
+        TSettings s;
+        s.WindowWidth = 640;
+        QVERIFY(s.Save(cfg));
+        QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner |
+                                                         QFile::ReadGroup | QFile::ExeGroup));
+        bool saved = false;
+        {
+            ScopedCapabilityDrop ordinaryUser({CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER});
+            s.WindowWidth = 800;
+            saved = s.Save(cfg);
+        }
+        QFile::setPermissions(folder.path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(saved);
+        TSettings again;
+        QVERIFY(again.Load(cfg, AllFree, 0));
+        QCOMPARE(again.WindowWidth, 800);
+        QCOMPARE(QFileInfo(cfg).size(), qint64(TSettings::Size));
+#endif
     }
 
     void windowsColours() {

@@ -34,6 +34,10 @@ private slots:
         row("Gap", 1234, "1.23 sec.");
         row("Gap", 1236, "1.24 sec.");
         row("Gap", 1005, "1.01 sec."); // 1005 x 0.001 lies just above 1.005
+        // Exact halves go to the even digit, as printf does.
+        row("Gap", -1125, "-1.12 sec.");
+        row("Gap", -1375, "-1.38 sec.");
+        row("Gap", 2675, "2.68 sec."); // 2675 x 0.001 lies just above 2.675
         row("Gap", 90000, "90.00 sec.");
         // Duration from whole seconds.
         row("Duration", 0, "00:00:00");

@@ -17,6 +17,7 @@ private slots:
 void tst_RaceState::keyDecisions_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("timer");
+    QTest::addColumn<bool>("race"); // a training run or heat is timed
     QTest::addColumn<bool>("training");
     QTest::addColumn<int>("pause");
     QTest::addColumn<int>("rollout");
@@ -24,41 +25,50 @@ void tst_RaceState::keyDecisions_data() {
     QTest::addColumn<Action>("action");
     const int esc = Qt::Key_Escape, p = Qt::Key_P, f1 = Qt::Key_F1;
     QTest::newRow("ESC while timed asks")
-        << esc << true << false << 0 << 0 << false << Action::AskAbort;
+        << esc << true << true << false << 0 << 0 << false << Action::AskAbort;
     QTest::newRow("ESC while paused ignored")
-        << esc << true << false << 3 << 0 << false << Action::None;
+        << esc << true << true << false << 3 << 0 << false << Action::None;
     QTest::newRow("ESC during a prompt ignored")
-        << esc << true << false << 0 << 0 << true << Action::None;
-    QTest::newRow("P pauses") << p << true << false << 0 << 0 << false << Action::Pause;
-    QTest::newRow("F1 pauses") << f1 << true << false << 0 << 0 << false << Action::Pause;
+        << esc << true << true << false << 0 << 0 << true << Action::None;
+    QTest::newRow("P pauses") << p << true << true << false << 0 << 0 << false << Action::Pause;
+    QTest::newRow("F1 pauses") << f1 << true << true << false << 0 << 0 << false << Action::Pause;
     QTest::newRow("P while settling resumes")
-        << p << true << false << 4 << 0 << false << Action::Resume;
+        << p << true << true << false << 4 << 0 << false << Action::Resume;
     QTest::newRow("P while settled resumes")
-        << p << true << false << 1 << 0 << false << Action::Resume;
+        << p << true << true << false << 1 << 0 << false << Action::Resume;
     QTest::newRow("P during a prompt ignored")
-        << p << true << false << 0 << 0 << true << Action::None;
+        << p << true << true << false << 0 << 0 << true << Action::None;
     QTest::newRow("P during the pause roll-out ignored")
-        << p << true << false << 0 << 2 << false << Action::None;
+        << p << true << true << false << 0 << 2 << false << Action::None;
     QTest::newRow("ESC during the pause roll-out ignored")
-        << esc << true << false << 0 << 1 << false << Action::None;
-    QTest::newRow("other key") << int(Qt::Key_A) << true << false << 0 << 0 << false
+        << esc << true << true << false << 0 << 1 << false << Action::None;
+    QTest::newRow("other key") << int(Qt::Key_A) << true << true << false << 0 << 0 << false
                                << Action::None;
-    QTest::newRow("P when idle") << p << false << false << 0 << 0 << false << Action::None;
-    QTest::newRow("ESC when idle") << esc << false << false << 0 << 0 << false << Action::None;
+    QTest::newRow("P when idle") << p << false << false << false << 0 << 0 << false << Action::None;
+    QTest::newRow("ESC when idle")
+        << esc << false << false << false << 0 << 0 << false << Action::None;
     QTest::newRow("ESC in a training pause asks")
-        << esc << false << true << 5 << 0 << false << Action::AskCancelTraining;
-    QTest::newRow("P in a training pause") << p << false << true << 5 << 0 << false << Action::None;
+        << esc << false << false << true << 5 << 0 << false << Action::AskCancelTraining;
+    // The link check runs the timer with no run timed: keys are not race keys.
+    QTest::newRow("P during the link check")
+        << p << true << false << false << 0 << 0 << false << Action::None;
+    QTest::newRow("ESC during the link check")
+        << esc << true << false << false << 0 << 0 << false << Action::None;
+    QTest::newRow("P in a training pause")
+        << p << false << false << true << 5 << 0 << false << Action::None;
 }
 
 void tst_RaceState::keyDecisions() {
     QFETCH(int, key);
     QFETCH(bool, timer);
+    QFETCH(bool, race);
     QFETCH(bool, training);
     QFETCH(int, pause);
     QFETCH(int, rollout);
     QFETCH(bool, prompt);
     QFETCH(Action, action);
     RaceState s;
+    s.RaceRunning = race;
     s.TrainingActive = training;
     s.PauseCountdown = pause;
     s.RolloutSeconds = rollout;

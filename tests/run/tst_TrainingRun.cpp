@@ -20,6 +20,8 @@ private slots:
     void pauseKeyDuringRun();
     void noLimitRunsUntilEscape();
     void limitEndsAWaitingPrompt();
+    void lapsDuringThePromptCount_data();
+    void lapsDuringThePromptCount();
     void startRefused_data();
     void startRefused();
 };
@@ -29,7 +31,7 @@ void tst_TrainingRun::limitReachedPausesAndRestarts() {
     r.dialog(1, 5, {"ANN", "BOB", "CID", "DAN"});
     Script s(r);
     QString raceInfo, help;
-    bool menusOff = false, powerLocked = false, powerOn = false, bestShown = false,
+    bool menusOff = false, powerFree = false, powerOn = false, bestShown = false,
          leaderShown = true;
     QStringList rows;
     bool powerFreeInPause = false, clockAtLimit = false;
@@ -46,7 +48,7 @@ void tst_TrainingRun::limitReachedPausesAndRestarts() {
             raceInfo = r.host.raceInfo;
             help = r.host.help;
             menusOff = !r.host.menusEnabled;
-            powerLocked = !r.host.powerButtonEnabled;
+            powerFree = r.host.powerButtonEnabled;
             powerOn = r.link.PowerOn();
             r.at(500);
             r.pass(0);
@@ -78,8 +80,7 @@ void tst_TrainingRun::limitReachedPausesAndRestarts() {
     s.when(
         "restart pause", [&] { return r.host.info == QStringLiteral("Pause 5 sec."); },
         [&] {
-            powerFreeInPause =
-                !r.link.PowerOn() && !r.timer.Running() && r.host.powerButtonEnabled;
+            powerFreeInPause = !r.link.PowerOn() && !r.timer.Running() && r.host.powerButtonEnabled;
             clockAtLimit = r.host.shownMs == 60000;
             r.tick();
         });
@@ -111,11 +112,11 @@ void tst_TrainingRun::limitReachedPausesAndRestarts() {
     QVERIFY(s.finished());
 
     // The first run: the texts of a limited training, menus off, power on
-    // and out of the operator's hand, the start sound.
+    // and still in the operator's hand (F4), the start sound.
     QCOMPARE(raceInfo, QStringLiteral("Training 1 min."));
     QCOMPARE(help, TRunSequence::KeysTrainingText());
     QVERIFY(menusOff);
-    QVERIFY(powerLocked);
+    QVERIFY(powerFree);
     QVERIFY(powerOn);
     // Best lap marked; the leader never shown, never heard.
     QVERIFY(bestShown);
@@ -177,8 +178,7 @@ void tst_TrainingRun::escapeInRunAndPause() {
         });
     const QString calm = inPause ? QStringLiteral("Pause 5 sec.") : QString();
     s.when(
-        "calm",
-        [&] { return r.host.info == calm && (inPause || r.host.shownMs == 20000); },
+        "calm", [&] { return r.host.info == calm && (inPause || r.host.shownMs == 20000); },
         [&] { r.key(Qt::Key_Escape); });
     s.when(
         "asked", [&] { return r.host.info == Prompt; }, [&] { r.key(Qt::Key_N); });
@@ -241,8 +241,7 @@ void tst_TrainingRun::pauseKeyDuringRun() {
             r.pass(0);
         });
     s.when(
-        "first lap",
-        [&] { return r.lanes[0]->Laps() == 1 && r.live.LapLog.size() == 1; },
+        "first lap", [&] { return r.lanes[0]->Laps() == 1 && r.live.LapLog.size() == 1; },
         [&] {
             r.at(10000);
             r.key(Qt::Key_P);
@@ -266,7 +265,7 @@ void tst_TrainingRun::pauseKeyDuringRun() {
     s.when(
         "resumed", [&] { return !r.timer.Paused() && r.host.info.isEmpty(); },
         [&] {
-            resumedOn = r.link.PowerOn() && !r.host.powerButtonEnabled;
+            resumedOn = r.link.PowerOn() && r.host.powerButtonEnabled;
             r.at(15000);
             r.pass(0);
         });
@@ -334,8 +333,7 @@ void tst_TrainingRun::limitEndsAWaitingPrompt() {
     s.when(
         "run", [&] { return r.running(); }, [&] { r.at(59990); });
     s.when(
-        "just before", [&] { return r.host.shownMs == 59990; },
-        [&] { r.key(Qt::Key_Escape); });
+        "just before", [&] { return r.host.shownMs == 59990; }, [&] { r.key(Qt::Key_Escape); });
     s.when(
         "asked", [&] { return r.host.info == Prompt; }, [&] { r.clock.advanceMs(10); });
 
@@ -345,6 +343,67 @@ void tst_TrainingRun::limitEndsAWaitingPrompt() {
     QVERIFY(!r.run->CancelRequested); // ended by the limit, not by the operator
     QVERIFY(!r.run->PromptActive);
     QCOMPARE(r.host.shownMs, 60000);
+}
+
+void tst_TrainingRun::lapsDuringThePromptCount_data() {
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("ended with yes") << true;
+    QTest::newRow("going on after no") << false;
+}
+
+void tst_TrainingRun::lapsDuringThePromptCount() {
+    // Laps counted while the abort question waits reach the lap log and the
+    // position list at once, each lap its own line, whatever the answer.
+    QFETCH(bool, answer);
+    Rig r;
+    r.dialog(1, 0, {"ANN", "BOB"});
+    Script s(r);
+    QStringList rowsWhileAsking;
+    s.when(
+        "run", [&] { return r.running(); },
+        [&] {
+            r.at(500);
+            r.pass(0);
+            r.pass(1);
+            r.at(1000);
+            r.key(Qt::Key_Escape);
+        });
+    s.when(
+        "asked", [&] { return r.host.info == Prompt; },
+        [&] {
+            // Two laps of ANN and one of BOB during one long prompt, counted
+            // before the run's loop turns again.
+            r.at(7000);
+            r.pass(0);
+            r.at(9000);
+            r.pass(1);
+            r.at(14000);
+            r.pass(0);
+        });
+    s.when(
+        "listed while asking", [&] { return r.host.rows.size() == 2 && r.run->PromptActive; },
+        [&] {
+            for (const StandingsRow& row : r.host.rows)
+                rowsWhileAsking << row.Driver + ' ' + row.Laps;
+            r.key(answer ? Qt::Key_J : Qt::Key_N);
+        });
+    if (!answer) {
+        s.when(
+            "answered", [&] { return !r.run->PromptActive; }, [&] { r.at(60000); });
+    }
+
+    r.run->Training1Click();
+    QVERIFY2(s.stuckAt.isEmpty(), qPrintable(s.stuckAt));
+    QCOMPARE(rowsWhileAsking, (QStringList{"ANN 2", "BOB 1"}));
+    QCOMPARE(r.lanes[0]->Laps(), 2);
+    QCOMPARE(r.live.LapLog.size(), qsizetype(3));
+    QVERIFY(r.live.LapLog[0].contains(QStringLiteral("ANN         ]:    1.Lap   7.000 sec")));
+    QVERIFY(r.live.LapLog[1].contains(QStringLiteral("BOB         ]:    1.Lap   9.000 sec")));
+    QVERIFY(r.live.LapLog[2].contains(QStringLiteral("ANN         ]:    2.Lap   7.000 sec")));
+    QStringList rows;
+    for (const StandingsRow& row : r.host.rows)
+        rows << row.Driver + ' ' + row.Laps;
+    QCOMPARE(rows, (QStringList{"ANN 2", "BOB 1"}));
 }
 
 void tst_TrainingRun::startRefused_data() {
