@@ -750,7 +750,7 @@ void tst_TForm1::databaseNoticesInTheWindowsLanguage_data() {
     QTest::newRow("English, write-protected file")
         << 2 << true
         << "Nothing can be written to the database %2: results cannot be stored.\n"
-           "The file %2 is write-protected.\nattempt to write a readonly database";
+           "The file %2 is write-protected.\n";
 }
 
 void tst_TForm1::databaseNoticesInTheWindowsLanguage() {
@@ -777,8 +777,12 @@ void tst_TForm1::databaseNoticesInTheWindowsLanguage() {
         ScopedCapabilityDrop ordinaryUser({CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER});
         makeForm(language);
     }
-    QCOMPARE(notices, QStringList{expected.arg(QDir::toNativeSeparators(folder),
-                                               QDir::toNativeSeparators(file))});
+    // One notice; the engine's own words (Qt's and SQLite's) follow the
+    // program's sentences.
+    QCOMPARE(notices.size(), 1);
+    const QString text = expected.replace("%1", QDir::toNativeSeparators(folder))
+                             .replace("%2", QDir::toNativeSeparators(file));
+    QVERIFY2(notices.front().startsWith(text), qPrintable(notices.front()));
     if (readOnlyFile)
         QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
 #endif
