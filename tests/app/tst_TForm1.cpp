@@ -119,6 +119,8 @@ private slots:
     void endSavesOnce_data();
     void endSavesOnce();
     void unsavedSettingsAreReported();
+    void databaseNoticesInTheWindowsLanguage_data();
+    void databaseNoticesInTheWindowsLanguage();
 
 private:
     // A window in a fresh working directory whose settings already hold
@@ -777,12 +779,12 @@ void tst_TForm1::databaseNoticesInTheWindowsLanguage() {
         ScopedCapabilityDrop ordinaryUser({CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER});
         makeForm(language);
     }
-    // One notice; the engine's own words (Qt's and SQLite's) follow the
-    // program's sentences.
-    QCOMPARE(notices.size(), 1);
+    // One notice of the database (the port's own notice comes before it);
+    // the engine's words (Qt's and SQLite's) follow the program's sentences.
+    QCOMPARE(notices.filter(QDir::toNativeSeparators(folder)).size(), 1);
     const QString text = expected.replace("%1", QDir::toNativeSeparators(folder))
                              .replace("%2", QDir::toNativeSeparators(file));
-    QVERIFY2(notices.front().startsWith(text), qPrintable(notices.front()));
+    QVERIFY2(notices.last().startsWith(text), qPrintable(notices.last()));
     if (readOnlyFile)
         QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
 #endif
