@@ -4,15 +4,29 @@
 <context>
     <name>DateTexts</name>
     <message>
-        <source>&apos;%1&apos; is not a valid date and time</source>
-        <translation type="unfinished"></translation>
+        <source>&apos;%1&apos; ist kein gültiges Datum mit Uhrzeit.</source>
+        <translation>&apos;%1&apos; is not a valid date and time.</translation>
+    </message>
+</context>
+<context>
+    <name>DbError</name>
+    <message>
+        <source>Die Datenbank meldet einen Fehler:</source>
+        <translation>The database reports an error:</translation>
+    </message>
+</context>
+<context>
+    <name>DbOpenError</name>
+    <message>
+        <source>Die Datenbank kann nicht geöffnet werden:</source>
+        <translation>The database cannot be opened:</translation>
     </message>
 </context>
 <context>
     <name>DbTransaction</name>
     <message>
-        <source>The database connection is not open</source>
-        <translation type="unfinished"></translation>
+        <source>Die Verbindung zur Datenbank ist nicht geöffnet.</source>
+        <translation>The database connection is not open.</translation>
     </message>
 </context>
 <context>
@@ -33,20 +47,20 @@
 <context>
     <name>FieldReaders</name>
     <message>
-        <source>Field &apos;%1&apos; not found</source>
-        <translation type="unfinished"></translation>
+        <source>Das Feld &apos;%1&apos; fehlt in der Abfrage.</source>
+        <translation>The field &apos;%1&apos; is missing from the query.</translation>
     </message>
     <message>
-        <source>&apos;%1&apos; is not a valid integer value</source>
-        <translation type="unfinished"></translation>
+        <source>&apos;%1&apos; ist keine gültige ganze Zahl.</source>
+        <translation>&apos;%1&apos; is not a valid whole number.</translation>
     </message>
     <message>
-        <source>&apos;%1&apos; is not a valid floating point value</source>
-        <translation type="unfinished"></translation>
+        <source>&apos;%1&apos; ist keine gültige Zahl.</source>
+        <translation>&apos;%1&apos; is not a valid number.</translation>
     </message>
     <message>
-        <source>&apos;%1&apos; is not a valid date and time</source>
-        <translation type="unfinished"></translation>
+        <source>&apos;%1&apos; ist kein gültiges Datum mit Uhrzeit.</source>
+        <translation>&apos;%1&apos; is not a valid date and time.</translation>
     </message>
 </context>
 <context>
@@ -110,8 +124,24 @@
 <context>
     <name>TDatabase</name>
     <message>
-        <source>Cannot create the folder %1</source>
-        <translation type="unfinished"></translation>
+        <source>Die Datei %1 ist schreibgeschützt.</source>
+        <translation>The file %1 is write-protected.</translation>
+    </message>
+    <message>
+        <source>Im Ordner %1 dürfen keine Dateien angelegt werden.</source>
+        <translation>No files may be created in the folder %1.</translation>
+    </message>
+    <message>
+        <source>Der Ordner %1 kann nicht angelegt werden.</source>
+        <translation>Cannot create the folder %1.</translation>
+    </message>
+    <message>
+        <source>In die Datenbank %1 kann nicht geschrieben werden: Ergebnisse können nicht gespeichert werden.</source>
+        <translation>Nothing can be written to the database %1: results cannot be stored.</translation>
+    </message>
+    <message>
+        <source>Die Tabelle %1 kann nicht angelegt werden:</source>
+        <translation>Cannot create the table %1:</translation>
     </message>
 </context>
 <context>

@@ -10,19 +10,19 @@
 #include "TDlgSetup.h"
 #include "TDlgTraining.h"
 #include "TDlgZeit.h"
-#include "TSegmentDlg.h"
 #include "TESerialCommunication.h"
 #include "TElasticForm.h"
 #include "TFahrerDlg.h"
 #include "THresTimer.h"
 #include "TInfoDlg.h"
-#include "TReportPreview.h"
 #include "TInterfaceInfo.h"
 #include "TInterfaceLink.h"
 #include "TLangDlg.h"
 #include "TRaceDriverPanel.h"
 #include "TRaceTime.h"
+#include "TReportPreview.h"
 #include "TRunSequence.h"
+#include "TSegmentDlg.h"
 #include "TSelTurnierDlg.h"
 #include "TSerialCommunication.h"
 #include "TShape.h"
@@ -140,9 +140,13 @@ TForm1::TForm1(QWidget* parent, std::unique_ptr<TSoundPlayer::Output> soundOutpu
     Link->SetQuestionHandler([](const QString& text) { return AskYesNo(text); });
     Link->ScanPorts();
     WorkingDirectory = QDir::currentPath();
+    Settings.Load(TSettings::FilePath(WorkingDirectory), Link->FreePorts, Link->FirstFreePort);
+    // The database's start-up notices speak the operator's language when it
+    // is known already (at the first start it is asked for later).
+    if (Settings.Language != 0)
+        Translations::Apply(Settings.Language);
     StartDatabase(*Connection1, WorkingDirectory);
 
-    Settings.Load(TSettings::FilePath(WorkingDirectory), Link->FreePorts, Link->FirstFreePort);
     LanesInUse = Settings.ActiveTracks;
     Link->LinkSensitivity = Settings.Sensitivity;
     Link->ComPort = Settings.ComPort;

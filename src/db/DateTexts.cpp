@@ -151,7 +151,7 @@ QVariant DateTimeValue(const QString& text) {
     const QDateTime value = DateTimeFromText(text);
     if (!value.isValid()) {
         throw ConvertError(
-            QCoreApplication::translate("DateTexts", "'%1' is not a valid date and time")
+            QCoreApplication::translate("DateTexts", "'%1' ist kein gültiges Datum mit Uhrzeit.")
                 .arg(text));
     }
     return value;

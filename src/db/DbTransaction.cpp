@@ -15,10 +15,10 @@ namespace {
 [[noreturn]] void fail(const QSqlDatabase& connection) {
     QSqlError error = connection.lastError();
     if (!connection.isOpen() || !error.isValid()) {
-        error = QSqlError(
-            QString(),
-            QCoreApplication::translate("DbTransaction", "The database connection is not open"),
-            QSqlError::TransactionError);
+        error = QSqlError(QString(),
+                          QCoreApplication::translate(
+                              "DbTransaction", "Die Verbindung zur Datenbank ist nicht geöffnet."),
+                          QSqlError::TransactionError);
     }
     throw DbError(error);
 }

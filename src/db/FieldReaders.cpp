@@ -30,7 +30,8 @@ Cell cellOf(const QSqlRecord& row, const QString& column) {
     if (i < 0) {
         throw DbError(QSqlError(
             QString(),
-            QCoreApplication::translate("FieldReaders", "Field '%1' not found").arg(column),
+            QCoreApplication::translate("FieldReaders", "Das Feld '%1' fehlt in der Abfrage.")
+                .arg(column),
             QSqlError::StatementError));
     }
     const QSqlField field = row.field(i);
@@ -84,10 +85,10 @@ QString boolText(bool value) {
 }
 
 const char* const kNotInteger =
-    QT_TRANSLATE_NOOP("FieldReaders", "'%1' is not a valid integer value");
-const char* const kNotFloat =
-    QT_TRANSLATE_NOOP("FieldReaders", "'%1' is not a valid floating point value");
-const char* const kNotDate = QT_TRANSLATE_NOOP("FieldReaders", "'%1' is not a valid date and time");
+    QT_TRANSLATE_NOOP("FieldReaders", "'%1' ist keine gültige ganze Zahl.");
+const char* const kNotFloat = QT_TRANSLATE_NOOP("FieldReaders", "'%1' ist keine gültige Zahl.");
+const char* const kNotDate =
+    QT_TRANSLATE_NOOP("FieldReaders", "'%1' ist kein gültiges Datum mit Uhrzeit.");
 
 int32_t toInt32(long long value, const QVariant& original) {
     if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())

@@ -14,6 +14,12 @@ bool StartDatabase(TDatabase& db, const QString& workingDirectory) {
         ReportError(error);
         return false;
     }
+    if (!db.writeProblem().isEmpty()) {
+        // Said once, now, rather than after a race when its results are
+        // lost; creating missing tables would only fail again.
+        ShowNotice(db.writeProblem());
+        return true;
+    }
     db.CheckDatabase();
     db.ErrorScope([&db] { CreateStandingsIndices(db); });
     return true;

@@ -8,6 +8,7 @@ class TDatabase;
 // the connection's error scopes go to ReportError from now on; the database
 // below `workingDirectory` is opened (folder and file are created when
 // missing) and the missing tables are created. A database that cannot be
-// opened is reported in the notice box and the program runs on without one.
+// opened is reported in the notice box and the program runs on without one;
+// one that can be read but not written is reported once, and left as it is.
 // Returns whether the database is open.
 bool StartDatabase(TDatabase& db, const QString& workingDirectory);

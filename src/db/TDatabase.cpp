@@ -7,17 +7,53 @@
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QSqlError>
 #include <QtDebug>
 #include <stdexcept>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace {
 QAtomicInt g_instances;
 
 QString openFailure(const QString& path, const QSqlError& error) {
-    return path + QStringLiteral(": ") + DbError(error).message();
+    return path + QStringLiteral(": ") + DbError::EngineText(error);
+}
+
+// Whether this process may write `path` (a file) or make files in it (a
+// folder). Asked of the system with the process's own rights, so that a
+// user with extra privileges is not told of limits that do not bind him.
+bool mayWrite(const QString& path, bool folder) {
+#ifdef Q_OS_UNIX
+    const int mode = folder ? W_OK | X_OK : W_OK;
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), mode, AT_EACCESS) == 0;
+#else
+    Q_UNUSED(folder);
+    return QFileInfo(path).isWritable();
+#endif
+}
+
+// Why nothing can be written at `path`, as far as the file system tells; empty
+// when file and folder look writable (the engine's own text then says why).
+QString writeObstacle(const QString& path) {
+    const QFileInfo info(path);
+    if (info.exists() && !mayWrite(path, false)) {
+        return QCoreApplication::translate("TDatabase", "Die Datei %1 ist schreibgeschützt.")
+            .arg(QDir::toNativeSeparators(path));
+    }
+    // SQLite puts its journal beside the file.
+    if (!mayWrite(info.absolutePath(), true)) {
+        return QCoreApplication::translate("TDatabase",
+                                           "Im Ordner %1 dürfen keine Dateien angelegt werden.")
+            .arg(QDir::toNativeSeparators(info.absolutePath()));
+    }
+    return QString();
 }
 
 QString statementText(const QStringList& lines) {
@@ -45,11 +81,13 @@ void TDatabase::openFile(const QString& filePath) {
     const QFileInfo info(filePath);
     const QString path = info.absoluteFilePath();
     if (!QDir().mkpath(info.absolutePath())) {
-        failOpen(QCoreApplication::translate("TDatabase", "Cannot create the folder %1")
-                     .arg(QDir::toNativeSeparators(info.absolutePath())));
+        failOpen(
+            QCoreApplication::translate("TDatabase", "Der Ordner %1 kann nicht angelegt werden.")
+                .arg(QDir::toNativeSeparators(info.absolutePath())));
     }
 
     QString error;
+    QString notWritable;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         db.setDatabaseName(path);
@@ -58,21 +96,51 @@ void TDatabase::openFile(const QString& filePath) {
         } else if (!db.open()) {
             error = openFailure(path, db.lastError());
         } else {
-            // The first read of the file tells a file that is not a database;
-            // the journal mode is stored in the file, synchronous is per
-            // connection.
+            // The first read of the file tells a file that is not a database
+            // (and, in write-ahead-log mode, a folder that takes no log).
             QSqlQuery q(db);
-            for (const char* pragma : {"select count(*) from sqlite_master",
-                                       "pragma journal_mode=wal", "pragma synchronous=full"}) {
-                if (!q.exec(QLatin1String(pragma))) {
-                    error = openFailure(path, q.lastError());
-                    break;
+            if (!q.exec(QStringLiteral("select count(*) from sqlite_master"))) {
+                error = openFailure(path, q.lastError());
+            } else {
+                // The journal mode is stored in the file (a file that cannot
+                // be written keeps its own); synchronous is per connection.
+                const bool wal = q.exec(QStringLiteral("pragma journal_mode=wal"));
+                const QSqlError walError = q.lastError();
+                q.exec(QStringLiteral("pragma synchronous=full"));
+                // Writing the version number unchanged and taking it back
+                // changes nothing but fails where nothing can be written: a
+                // race's results would otherwise be lost without a word.
+                QSqlQuery probe(db);
+                QString version = QStringLiteral("0");
+                if (probe.exec(QStringLiteral("pragma user_version")) && probe.next())
+                    version = probe.value(0).toString();
+                probe.finish();
+                QSqlError writeError;
+                if (!db.transaction()) {
+                    writeError = db.lastError();
+                } else {
+                    if (!probe.exec(QStringLiteral("pragma user_version=") + version))
+                        writeError = probe.lastError();
+                    probe.finish();
+                    db.rollback();
+                }
+                // A lock held by another program passes; it tells nothing
+                // about the file.
+                const int code = writeError.nativeErrorCode().toInt() & 0xff;
+                const bool busy = code == 5 || code == 6; // SQLITE_BUSY, SQLITE_LOCKED
+                if (writeError.isValid() && !busy) {
+                    notWritable = writeFailure(path, writeError);
+                } else if (!wal) {
+                    error = openFailure(path, walError);
                 }
             }
         }
     }
-    if (!error.isEmpty())
-        failOpen(error);
+    if (!error.isEmpty()) {
+        const QString obstacle = writeObstacle(path);
+        failOpen(obstacle.isEmpty() ? error : obstacle + QLatin1Char('\n') + error);
+    }
+    m_writeProblem = notWritable;
     m_filePath = path;
     m_dialect = SqlDialect(SqlDialect::Engine::SQLite);
 }
@@ -98,6 +166,17 @@ void TDatabase::openServer(const QString& driver, const QString& host, int port,
     m_dialect = SqlDialect::forDriver(driver);
 }
 
+QString TDatabase::writeFailure(const QString& path, const QSqlError& error) {
+    QString text = QCoreApplication::translate("TDatabase",
+                                               "In die Datenbank %1 kann nicht geschrieben werden: "
+                                               "Ergebnisse können nicht gespeichert werden.")
+                       .arg(QDir::toNativeSeparators(path));
+    const QString obstacle = writeObstacle(path);
+    if (!obstacle.isEmpty())
+        text += QLatin1Char('\n') + obstacle;
+    return text + QLatin1Char('\n') + DbError::EngineText(error);
+}
+
 void TDatabase::failOpen(const QString& message) {
     close();
     throw DbOpenError(message);
@@ -112,6 +191,7 @@ void TDatabase::close() {
         QSqlDatabase::removeDatabase(m_name);
     }
     m_filePath.clear();
+    m_writeProblem.clear();
     m_transactionDepth = 0;
 }
 
@@ -158,9 +238,16 @@ bool TDatabase::CreateTable(const QString& table) {
 }
 
 void TDatabase::createTable(const SchemaTable& table) {
-    exec(statementText(DatabaseSchema::createTableLines(table, m_dialect)));
-    for (const QString& index : DatabaseSchema::createIndexStatements(table))
-        exec(index);
+    try {
+        exec(statementText(DatabaseSchema::createTableLines(table, m_dialect)));
+        for (const QString& index : DatabaseSchema::createIndexStatements(table))
+            exec(index);
+    } catch (const DbError& e) {
+        throw DbError(
+            QCoreApplication::translate("TDatabase", "Die Tabelle %1 kann nicht angelegt werden:")
+                .arg(QLatin1String(table.name)),
+            e.sqlError());
+    }
 }
 
 QSqlQuery TDatabase::exec(const QString& text, const QVariantList& values, bool forwardOnly) const {

@@ -43,7 +43,9 @@ public:
     // write-ahead-log mode with full sync so that a crash or a power cut loses
     // no committed statement. Throws DbOpenError when the folder cannot be
     // made, the file cannot be opened or is not a database; the connection
-    // stays closed then.
+    // stays closed then. A file that can be read but not written (the file
+    // or its folder write-protected) is opened; writeProblem() says why
+    // nothing can be stored in it.
     void openFile(const QString& filePath);
     // Opens a database server through a Qt driver ("QPSQL"). Throws
     // DbOpenError when the connection fails.
@@ -52,6 +54,9 @@ public:
     void close();
 
     bool isOpen() const;
+    // Empty while the open database takes writes; else, in the active
+    // language, that results cannot be stored, why, and the engine's text.
+    QString writeProblem() const { return m_writeProblem; }
     // The SQLite file, empty for a server.
     QString filePath() const { return m_filePath; }
     QString connectionName() const { return m_name; }
@@ -105,9 +110,11 @@ private:
 
     void createTable(const SchemaTable& table);
     void failOpen(const QString& message);
+    static QString writeFailure(const QString& path, const QSqlError& error);
 
     QString m_name;
     QString m_filePath;
+    QString m_writeProblem;
     SqlDialect m_dialect;
     ErrorReporter m_reporter;
     StatementObserver m_observer;

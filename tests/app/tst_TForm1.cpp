@@ -1,5 +1,6 @@
 #include "HresCounter.h"
 #include "MessageBoxes.h"
+#include "TDatabase.h"
 #include "TDlgInterface.h"
 #include "TDlgSetup.h"
 #include "TForm1.h"
@@ -118,6 +119,8 @@ private slots:
     void endSavesOnce_data();
     void endSavesOnce();
     void unsavedSettingsAreReported();
+    void databaseNoticesInTheWindowsLanguage_data();
+    void databaseNoticesInTheWindowsLanguage();
 
 private:
     // A window in a fresh working directory whose settings already hold
@@ -735,6 +738,56 @@ void tst_TForm1::unsavedSettingsAreReported() {
                                   QDir::toNativeSeparators(cfg)});
     m_form.reset();
     QCOMPARE(notices.size(), 1); // once
+}
+
+void tst_TForm1::databaseNoticesInTheWindowsLanguage_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<bool>("readOnlyFile"); // else a file stands where the data folder belongs
+    QTest::addColumn<QString>("expected");  // %1 the data folder, %2 the database file
+    QTest::newRow("German, no folder")
+        << 1 << false
+        << "Die Datenbank kann nicht geöffnet werden:\nDer Ordner %1 kann nicht angelegt werden.";
+    QTest::newRow("English, no folder")
+        << 2 << false << "The database cannot be opened:\nCannot create the folder %1.";
+    QTest::newRow("English, write-protected file")
+        << 2 << true
+        << "Nothing can be written to the database %2: results cannot be stored.\n"
+           "The file %2 is write-protected.\n";
+}
+
+void tst_TForm1::databaseNoticesInTheWindowsLanguage() {
+#ifndef Q_OS_LINUX
+    QSKIP("file permissions are checked on Linux");
+#else
+    QFETCH(int, language);
+    QFETCH(bool, readOnlyFile);
+    QFETCH(QString, expected);
+    const QString file = TDatabase::DefaultFilePath(m_dir->path());
+    const QString folder = QFileInfo(file).absolutePath();
+    if (readOnlyFile) {
+        {
+            TDatabase earlier;
+            earlier.open(m_dir->path());
+        }
+        QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup));
+    } else {
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    {
+        // As an ordinary user meets it, also where the tests run as root.
+        ScopedCapabilityDrop ordinaryUser({CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER});
+        makeForm(language);
+    }
+    // One notice of the database (the port's own notice comes before it);
+    // the engine's words (Qt's and SQLite's) follow the program's sentences.
+    QCOMPARE(notices.filter(QDir::toNativeSeparators(folder)).size(), 1);
+    const QString text = expected.replace("%1", QDir::toNativeSeparators(folder))
+                             .replace("%2", QDir::toNativeSeparators(file));
+    QVERIFY2(notices.last().startsWith(text), qPrintable(notices.last()));
+    if (readOnlyFile)
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+#endif
 }
 
 QTEST_MAIN(tst_TForm1)

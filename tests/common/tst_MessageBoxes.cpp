@@ -95,11 +95,14 @@ void tst_MessageBoxes::askYesNo() {
 void tst_MessageBoxes::reportError_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("database error: message alone")
-        << 0 << "Unable to execute statement: no such table: Drivers";
-    QTest::newRow("other error: type and message")
-        << 1 << "ConvertError 'abc' is not a valid integer value";
-    QTest::newRow("failed open") << 2 << "DbOpenError Kartello.db: file is not a database";
+    // The program's errors for the operator: a sentence, then the engine's words.
+    QTest::newRow("database error") << 0
+                                    << "Die Datenbank meldet einen Fehler:\nUnable to execute "
+                                       "statement: no such table: Drivers";
+    QTest::newRow("unreadable value") << 1 << "'abc' ist keine gültige ganze Zahl.";
+    QTest::newRow("failed open")
+        << 2 << "Die Datenbank kann nicht geöffnet werden:\nKartello.db: file is not a database";
+    // Anything else is a fault of the program: its type tells where to look.
     QTest::newRow("standard error") << 3 << "std::runtime_error boom";
 }
 
@@ -115,7 +118,7 @@ void tst_MessageBoxes::reportError() {
                                       QSqlError::StatementError)));
         break;
     case 1:
-        ReportError(ConvertError("'abc' is not a valid integer value"));
+        ReportError(ConvertError("'abc' ist keine gültige ganze Zahl."));
         break;
     case 2:
         ReportError(DbOpenError("Kartello.db: file is not a database"));

@@ -172,20 +172,22 @@ void tst_FieldReaders::errorsReachTheCaller_data() {
     QTest::addColumn<bool>("databaseError");
     QTest::addColumn<QString>("message");
     const QString max = "select * from drivers where shortname='Max'";
-    QTest::newRow("unknown column") << max << "Nope" << Int << true << "Field 'Nope' not found";
-    QTest::newRow("unknown column, NULL row") << "select * from drivers where shortname='Null'"
-                                              << "Nope" << Text << true << "Field 'Nope' not found";
+    QTest::newRow("unknown column")
+        << max << "Nope" << Int << true << "Das Feld 'Nope' fehlt in der Abfrage.";
+    QTest::newRow("unknown column, NULL row")
+        << "select * from drivers where shortname='Null'"
+        << "Nope" << Text << true << "Das Feld 'Nope' fehlt in der Abfrage.";
     QTest::newRow("text as int") << max << "Name" << Int << false
-                                 << "'Max Mustermann' is not a valid integer value";
+                                 << "'Max Mustermann' ist keine gültige ganze Zahl.";
     QTest::newRow("text as float")
-        << max << "Grp" << Float << false << "'A' is not a valid floating point value";
+        << max << "Grp" << Float << false << "'A' ist keine gültige Zahl.";
     QTest::newRow("text as bool") << max << "Grp" << Bool << false
-                                  << "'A' is not a valid integer value";
+                                  << "'A' ist keine gültige ganze Zahl.";
     QTest::newRow("text as date") << max << "Name" << Stamp << false
-                                  << "'Max Mustermann' is not a valid date and time";
+                                  << "'Max Mustermann' ist kein gültiges Datum mit Uhrzeit.";
     QTest::newRow("too big for 32 bits")
         << "select 3000000000 as n"
-        << "n" << Int << false << "'3000000000' is not a valid integer value";
+        << "n" << Int << false << "'3000000000' ist keine gültige ganze Zahl.";
 }
 
 void tst_FieldReaders::errorsReachTheCaller() {

@@ -1,3 +1,4 @@
+#include "../common/ScopedCapabilityDrop.h"
 #include "DbError.h"
 #include "DbTestSupport.h"
 #include "MessageBoxes.h"
@@ -7,6 +8,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,6 +33,9 @@ private slots:
     void emptyWorkingDirectoryGetsTheFullSchema();
     void unreadableFileIsReportedAndTheProgramRunsOn();
     void errorScopesReportInTheNoticeBox();
+    void failedTableIsNamedBeforeTheEnginesText();
+    void unwritableDatabaseIsToldOnce_data();
+    void unwritableDatabaseIsToldOnce();
 };
 
 void tst_StartDatabase::emptyWorkingDirectoryGetsTheFullSchema() {
@@ -62,7 +68,8 @@ void tst_StartDatabase::unreadableFileIsReportedAndTheProgramRunsOn() {
     QVERIFY(!StartDatabase(db, dir.path()));
     QVERIFY(!db.isOpen());
     QCOMPARE(g_notices.size(), 1);
-    QVERIFY2(g_notices.front().startsWith("Hinweis|DbOpenError "), qPrintable(g_notices.front()));
+    QVERIFY2(g_notices.front().startsWith("Hinweis|Die Datenbank kann nicht geöffnet werden:\n"),
+             qPrintable(g_notices.front()));
     QVERIFY2(g_notices.front().contains("Kartello.db") &&
                  g_notices.front().contains("file is not a database"),
              qPrintable(g_notices.front()));
@@ -77,6 +84,99 @@ void tst_StartDatabase::errorScopesReportInTheNoticeBox() {
     QVERIFY2(g_notices.front().startsWith("Hinweis|") &&
                  g_notices.front().contains("no such table: nosuchtable"),
              qPrintable(g_notices.front()));
+}
+
+void tst_StartDatabase::failedTableIsNamedBeforeTheEnginesText() {
+    QTemporaryDir dir;
+    {
+        // A view is not a table: the check misses it and the CREATE fails.
+        TDatabase first;
+        first.open(dir.path());
+        first.exec("create view Races as select 1 as x");
+    }
+    TDatabase db;
+    QVERIFY(StartDatabase(db, dir.path()));
+    QCOMPARE(g_notices.size(), 1);
+    QVERIFY2(g_notices.front().startsWith("Hinweis|Die Tabelle Races kann nicht angelegt "
+                                          "werden:\n") &&
+                 g_notices.front().contains("already exists"),
+             qPrintable(g_notices.front()));
+}
+
+void tst_StartDatabase::unwritableDatabaseIsToldOnce_data() {
+    QTest::addColumn<bool>("folder"); // else the file is write-protected
+    QTest::addColumn<bool>("rollbackJournal");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("file") << false << false << true << "Die Datei %1 ist schreibgeschützt.";
+    QTest::newRow("folder, rollback journal")
+        << true << true << true << "Im Ordner %2 dürfen keine Dateien angelegt werden.";
+    // A write-ahead log cannot even be read without files beside it.
+    QTest::newRow("folder, write-ahead log")
+        << true << false << false << "Im Ordner %2 dürfen keine Dateien angelegt werden.";
+}
+
+void tst_StartDatabase::unwritableDatabaseIsToldOnce() {
+#ifndef Q_OS_LINUX
+    QSKIP("file permissions are checked on Linux");
+#else
+    QFETCH(bool, folder);
+    QFETCH(bool, rollbackJournal);
+    QFETCH(bool, opens);
+    QFETCH(QString, why);
+    QTemporaryDir dir;
+    const QString path = TDatabase::DefaultFilePath(dir.path());
+    const QString data = QFileInfo(path).absolutePath();
+    {
+        TDatabase first;
+        QVERIFY(StartDatabase(first, dir.path()));
+        first.exec("insert into Drivers (TourID,TabID,ShortName) values (1,1,'Max')");
+        if (rollbackJournal)
+            first.exec("pragma journal_mode=delete");
+    }
+    QVERIFY(g_notices.isEmpty());
+    const QByteArray before = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    const QString target = folder ? data : path;
+    const QFile::Permissions writable = QFile(target).permissions();
+    QVERIFY(QFile::setPermissions(target, writable & ~(QFile::WriteOwner | QFile::WriteUser |
+                                                       QFile::WriteGroup | QFile::WriteOther)));
+    const auto restore = qScopeGuard([&] { QFile::setPermissions(target, writable); });
+
+    TDatabase db;
+    bool opened = false;
+    {
+        // As an ordinary user meets it, also where the tests run as root.
+        ScopedCapabilityDrop ordinaryUser({CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER});
+        opened = StartDatabase(db, dir.path());
+    }
+    QCOMPARE(opened, opens);
+    QCOMPARE(db.isOpen(), opens);
+    QCOMPARE(g_notices.size(), 1);
+    const QString notice = g_notices.front();
+    const QString lead = opens ? "Hinweis|In die Datenbank " + QDir::toNativeSeparators(path) +
+                                     " kann nicht geschrieben werden: Ergebnisse können nicht "
+                                     "gespeichert werden.\n"
+                               : QString("Hinweis|Die Datenbank kann nicht geöffnet werden:\n");
+    QVERIFY2(notice.startsWith(lead), qPrintable(notice));
+    QVERIFY2(notice.contains(why.replace("%1", QDir::toNativeSeparators(path))
+                                 .replace("%2", QDir::toNativeSeparators(data))),
+             qPrintable(notice));
+    // The engine's own words come last.
+    QVERIFY2(notice.endsWith(": attempt to write a readonly database"), qPrintable(notice));
+    if (opens) {
+        // What is stored can still be read; the file is left as it was.
+        QSqlQuery q = db.exec("select ShortName from Drivers");
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QString("Max"));
+        db.close();
+    }
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
+#endif
 }
 
 QTEST_MAIN(tst_StartDatabase)
