@@ -106,7 +106,8 @@ QLabel* caption(QWidget* parent, const char* name, const QFont& font, const QCol
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent, std::unique_ptr<TSoundPlayer::Output> soundOutput)
+TForm1::TForm1(QWidget* parent, std::unique_ptr<TSoundPlayer::Output> soundOutput,
+               const ConnectionChoice& connection)
     : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("Kartello 2.03")); // never translated
     setObjectName(QStringLiteral("Form1"));
@@ -140,7 +141,8 @@ TForm1::TForm1(QWidget* parent, std::unique_ptr<TSoundPlayer::Output> soundOutpu
     Link->SetQuestionHandler([](const QString& text) { return AskYesNo(text); });
     Link->ScanPorts();
     WorkingDirectory = QDir::currentPath();
-    StartDatabase(*Connection1, WorkingDirectory);
+    m_quitRequested =
+        StartDatabase(*Connection1, WorkingDirectory, connection) == DatabaseStart::Quit;
 
     Settings.Load(TSettings::FilePath(WorkingDirectory), Link->FreePorts, Link->FirstFreePort);
     LanesInUse = Settings.ActiveTracks;
@@ -849,6 +851,10 @@ void TForm1::FormDestroy() {
         FahrerDlg->SetDatabase(nullptr);
     Connection1->close();
     Link->DeactivateInterface();
+    // Quitting at start-up: the window was never shown, so its settings
+    // stay as they were.
+    if (m_quitRequested)
+        return;
     const QRect g = frameGeometry();
     Settings.WindowLeft = g.left();
     Settings.WindowTop = g.top();
