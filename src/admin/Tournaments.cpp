@@ -32,6 +32,7 @@ int32_t Tournaments::Create(TDatabase& db, const QString& title, const QString& 
     checkTitle(title);
     DbBusyScope busy(db);
     DbTransaction transaction(db);
+    transaction.lockTable(QStringLiteral("tournaments"));
     const int32_t tourID = NextTourID(db);
     SqlInsert(db, "Tournaments")
         .set("TourID", tourID)

@@ -106,7 +106,8 @@ QLabel* caption(QWidget* parent, const char* name, const QFont& font, const QCol
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent, std::unique_ptr<TSoundPlayer::Output> soundOutput)
+TForm1::TForm1(QWidget* parent, std::unique_ptr<TSoundPlayer::Output> soundOutput,
+               const ConnectionChoice& connection)
     : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("Kartello 2.03")); // never translated
     setObjectName(QStringLiteral("Form1"));
@@ -145,7 +146,8 @@ TForm1::TForm1(QWidget* parent, std::unique_ptr<TSoundPlayer::Output> soundOutpu
     // is known already (at the first start it is asked for later).
     if (Settings.Language != 0)
         Translations::Apply(Settings.Language);
-    StartDatabase(*Connection1, WorkingDirectory);
+    m_quitRequested =
+        StartDatabase(*Connection1, WorkingDirectory, connection) == DatabaseStart::Quit;
 
     LanesInUse = Settings.ActiveTracks;
     Link->LinkSensitivity = Settings.Sensitivity;
@@ -853,6 +855,10 @@ void TForm1::FormDestroy() {
         FahrerDlg->SetDatabase(nullptr);
     Connection1->close();
     Link->DeactivateInterface();
+    // Quitting at start-up: the window was never shown, so its settings
+    // stay as they were.
+    if (m_quitRequested)
+        return;
     const QRect g = frameGeometry();
     Settings.WindowLeft = g.left();
     Settings.WindowTop = g.top();

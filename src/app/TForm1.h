@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ConnectionChoice.h"
 #include "Standings.h"
 #include "TRaceDriverA.h"
 #include "TSettings.h"
@@ -55,10 +56,16 @@ class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     // `soundOutput` replaces the loudspeaker (tests); without it the system's
-    // audio output is used, silent when there is none.
+    // audio output is used, silent when there is none. `connection` names
+    // the database (the file database by default).
     explicit TForm1(QWidget* parent = nullptr,
-                    std::unique_ptr<TSoundPlayer::Output> soundOutput = nullptr);
+                    std::unique_ptr<TSoundPlayer::Output> soundOutput = nullptr,
+                    const ConnectionChoice& connection = ConnectionChoice());
     ~TForm1() override;
+
+    // The operator chose to quit when the database server could not be
+    // reached; the window must not be shown then.
+    bool QuitRequested() const { return m_quitRequested; }
 
     static constexpr int LaneCount = 8;
     static constexpr int DesignClientWidth = 784;
@@ -261,6 +268,7 @@ private:
     void CreateDialogs();
 
     std::array<std::unique_ptr<TRaceDriverA>, LaneCount> m_lanes;
+    bool m_quitRequested = false;
     bool m_destroyed = false;
     bool m_idle = true; // the help line shows the idle text
 };

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QtDebug>
 #include <stdexcept>
 
@@ -27,8 +28,17 @@ namespace {
 DbTransaction::DbTransaction(TDatabase& db) : m_db(db), m_level(db.m_transactionDepth + 1) {
     if (m_level == 1) {
         QSqlDatabase connection = m_db.database();
-        if (!connection.isOpen() || !connection.transaction())
+        if (!connection.isOpen())
             fail(connection);
+        if (m_db.dialect().engine() == SqlDialect::Engine::SQLite) {
+            // The driver's transaction() begins a deferred one; commit() and
+            // rollback() end this one all the same.
+            QSqlQuery begin(connection);
+            if (!begin.exec(QStringLiteral("begin immediate")))
+                throw DbError(begin.lastError());
+        } else if (!connection.transaction()) {
+            fail(connection);
+        }
     } else {
         m_db.exec(QStringLiteral("savepoint ") + savepointName());
     }
@@ -43,6 +53,16 @@ DbTransaction::~DbTransaction() {
 
 QString DbTransaction::savepointName() const {
     return QStringLiteral("kartello_%1").arg(m_level);
+}
+
+void DbTransaction::lockTable(const QString& table) {
+    if (!m_open)
+        throw std::logic_error("DbTransaction::lockTable: the transaction has already ended");
+    // Share row exclusive conflicts with itself and with every write, not
+    // with reads.
+    if (m_db.dialect().engine() == SqlDialect::Engine::PostgreSQL)
+        m_db.exec(QStringLiteral("lock table ") + table +
+                  QStringLiteral(" in share row exclusive mode"));
 }
 
 void DbTransaction::commit() {

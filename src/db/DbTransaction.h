@@ -11,6 +11,11 @@ class TDatabase;
 // the operation that needs several statements to count as one; GUI thread,
 // like the connection.
 //
+// On SQLite the transaction takes the write lock when it begins (BEGIN
+// IMMEDIATE): a transaction that reads before it writes then waits for
+// another writer up front, rather than failing at its first write because
+// what it read has changed meanwhile.
+//
 // Nesting: a scope opened while another is open on the same connection is a
 // savepoint inside the outer transaction. Committing it keeps its work as
 // part of the outer transaction (the outer one still decides whether it
@@ -30,6 +35,15 @@ public:
     // by the destructor. Throws std::logic_error when called twice or while
     // a scope opened inside this one is still open.
     void commit();
+
+    // Numbers taken as "the highest plus one" must not be handed out twice
+    // when two stations write to one database: after this call, no other
+    // connection can write to `table` until the outermost transaction ends
+    // (their writes, and their own call of this, wait), while reads go on.
+    // On SQLite the outermost transaction holds the database's write lock
+    // from its start already, so nothing more is needed there. Throws
+    // DbError.
+    void lockTable(const QString& table);
 
     // 1 for the outermost scope, 2 for a scope inside it, ...
     int level() const { return m_level; }

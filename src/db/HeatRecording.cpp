@@ -21,7 +21,7 @@ bool isActive(const RunRecord& run) {
 
 // The race table's highest RaceID + 1, 1 for its first run. Must run in the
 // transaction that inserts the Races row, so that no other writer takes the
-// number in between.
+// number in between (the caller locks the table against other stations).
 int32_t nextRaceID(const TDatabase& db, const RunRecord& run) {
     SqlStatement s(db);
     s.line("select top 1 raceid from races");
@@ -53,6 +53,7 @@ int32_t writeHeat(TDatabase& db, const RunRecord& run, int32_t raceID,
                   const QString& dateTimeText) {
     DbTransaction transaction(db);
     if (raceID == 0) {
+        transaction.lockTable(QStringLiteral("races"));
         raceID = nextRaceID(db, run);
         insertRace(db, run, raceID, dateTimeText);
     }

@@ -87,6 +87,7 @@ int32_t Create(TDatabase& db, int32_t tourID, const QString& name, const QString
     const bool done = db.ErrorScope([&] {
         const QVariant date = DateTimeValue(dateText); // refuses an impossible date
         DbTransaction transaction(db);
+        transaction.lockTable(QStringLiteral("tabnames"));
         SqlStatement s(db);
         s.line("select max(tabid) as top from tabnames where tourid=", tourID);
         QSqlQuery q = s.exec();

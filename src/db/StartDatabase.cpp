@@ -1,9 +1,11 @@
 #include "StartDatabase.h"
 
+#include "ConnectionChoice.h"
 #include "MessageBoxes.h"
 #include "StandingsIndices.h"
 #include "TDatabase.h"
 
+#include <QCoreApplication>
 #include <exception>
 
 bool StartDatabase(TDatabase& db, const QString& workingDirectory) {
@@ -23,4 +25,28 @@ bool StartDatabase(TDatabase& db, const QString& workingDirectory) {
     db.CheckDatabase();
     db.ErrorScope([&db] { CreateStandingsIndices(db); });
     return true;
+}
+
+DatabaseStart StartDatabase(TDatabase& db, const QString& workingDirectory,
+                            const ConnectionChoice& choice) {
+    if (choice.server) {
+        db.setErrorReporter([](const std::exception& error) { ReportError(error); });
+        try {
+            choice.openServer(db);
+            db.CheckDatabase();
+            db.ErrorScope([&db] { CreateStandingsIndices(db); });
+            return DatabaseStart::Open;
+        } catch (const std::exception& error) {
+            const QString question =
+                QCoreApplication::translate(
+                    "StartDatabase", "Keine Verbindung zum Datenbank-Server:\n%1\n\n"
+                                     "Mit der Datei-Datenbank weiterarbeiten? "
+                                     "(Nein beendet das Programm.)")
+                    .arg(QString::fromUtf8(error.what()));
+            if (!AskYesNo(question))
+                return DatabaseStart::Quit;
+        }
+    }
+    return StartDatabase(db, workingDirectory) ? DatabaseStart::Open
+                                               : DatabaseStart::WithoutDatabase;
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class ConnectionChoice;
 class TDatabase;
 
 // Start-up of the database, as the main window does it once: errors caught in
@@ -12,3 +13,12 @@ class TDatabase;
 // one that can be read but not written is reported once, and left as it is.
 // Returns whether the database is open.
 bool StartDatabase(TDatabase& db, const QString& workingDirectory);
+
+enum class DatabaseStart { Open, WithoutDatabase, Quit };
+
+// Start-up on the database the operator chose. A server is opened and its
+// missing tables created; when it cannot be reached the operator is told
+// which server and why, and asked whether to go on with the file database
+// (then as above) or to quit. A file choice is StartDatabase above.
+DatabaseStart StartDatabase(TDatabase& db, const QString& workingDirectory,
+                            const ConnectionChoice& choice);

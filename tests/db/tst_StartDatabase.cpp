@@ -1,4 +1,5 @@
 #include "../common/ScopedCapabilityDrop.h"
+#include "ConnectionChoice.h"
 #include "DbError.h"
 #include "DbTestSupport.h"
 #include "MessageBoxes.h"
@@ -19,6 +20,23 @@ QStringList g_notices; // "caption|text"
 void recordNotice(const QString& caption, const QString& text) {
     g_notices << caption + "|" + text;
 }
+QStringList g_questions; // text
+bool g_answer = false;
+bool answerQuestion(const QString&, const QString& text) {
+    g_questions << text;
+    return g_answer;
+}
+
+// A server that cannot be reached: a socket folder that does not exist.
+ConnectionChoice unreachableServer() {
+    ConnectionChoice choice;
+    choice.server = true;
+    choice.host = "/nonexistent-kartello-socket";
+    choice.port = 5999;
+    choice.database = "season";
+    choice.user = "rl";
+    return choice;
+}
 } // namespace
 
 // Start-up as the main window runs it, with the notice box answered by a hook.
@@ -27,15 +45,23 @@ class tst_StartDatabase : public QObject {
 private slots:
     void init() {
         g_notices.clear();
+        g_questions.clear();
         MessageBoxHooks::setNoticeHook(recordNotice);
+        MessageBoxHooks::setQuestionHook(answerQuestion);
     }
-    void cleanup() { MessageBoxHooks::setNoticeHook(nullptr); }
+    void cleanup() {
+        MessageBoxHooks::setNoticeHook(nullptr);
+        MessageBoxHooks::setQuestionHook(nullptr);
+    }
     void emptyWorkingDirectoryGetsTheFullSchema();
     void unreadableFileIsReportedAndTheProgramRunsOn();
     void errorScopesReportInTheNoticeBox();
     void failedTableIsNamedBeforeTheEnginesText();
     void unwritableDatabaseIsToldOnce_data();
     void unwritableDatabaseIsToldOnce();
+    void unreachableServerOffersTheFileDatabase_data();
+    void unreachableServerOffersTheFileDatabase();
+    void reachableServerGetsTheFullSchema();
 };
 
 void tst_StartDatabase::emptyWorkingDirectoryGetsTheFullSchema() {
@@ -177,6 +203,63 @@ void tst_StartDatabase::unwritableDatabaseIsToldOnce() {
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), before);
 #endif
+}
+
+void tst_StartDatabase::unreachableServerOffersTheFileDatabase_data() {
+    QTest::addColumn<bool>("goOn");
+    QTest::newRow("go on with the file") << true;
+    QTest::newRow("quit") << false;
+}
+
+void tst_StartDatabase::unreachableServerOffersTheFileDatabase() {
+    QFETCH(bool, goOn);
+    g_answer = goOn;
+    QTemporaryDir dir;
+    TDatabase db;
+    const DatabaseStart start = StartDatabase(db, dir.path(), unreachableServer());
+    QCOMPARE(g_questions.size(), 1);
+    // Which server, and the client library's reason.
+    QVERIFY2(g_questions.front().contains("rl@/nonexistent-kartello-socket:5999/season") &&
+                 g_questions.front().contains("nonexistent-kartello-socket/.s.PGSQL.5999"),
+             qPrintable(g_questions.front()));
+    QVERIFY(g_notices.isEmpty());
+    QCOMPARE(start, goOn ? DatabaseStart::Open : DatabaseStart::Quit);
+    QCOMPARE(db.isOpen(), goOn);
+    // Quitting leaves no file database behind.
+    QCOMPARE(QFile::exists(TDatabase::DefaultFilePath(dir.path())), goOn);
+    if (goOn)
+        QCOMPARE(sqliteObjects(db, "table").size(), 8);
+}
+
+void tst_StartDatabase::reachableServerGetsTheFullSchema() {
+    if (qEnvironmentVariableIsEmpty("KARTELLO_TEST_PGHOST"))
+        QSKIP(qPrintable(engineMissing(TestEngine::PostgreSQL)));
+    // A database of its own, so that the schema lands in its public schema as
+    // it would for a club.
+    EngineDatabase admin;
+    QString why = openTestServer(admin.db, admin.schema);
+    if (!why.isEmpty())
+        QSKIP(qPrintable(why));
+    const QString name = admin.schema + "_db";
+    admin.raw("create database " + name);
+    ConnectionChoice choice;
+    choice.server = true;
+    choice.host = qEnvironmentVariable("KARTELLO_TEST_PGHOST");
+    choice.port = qEnvironmentVariableIntValue("KARTELLO_TEST_PGPORT");
+    choice.database = name;
+    choice.user = qEnvironmentVariable("KARTELLO_TEST_PGUSER");
+    QTemporaryDir dir;
+    {
+        TDatabase db;
+        QCOMPARE(StartDatabase(db, dir.path(), choice), DatabaseStart::Open);
+        QVERIFY(g_questions.isEmpty());
+        QVERIFY2(g_notices.isEmpty(), qPrintable(g_notices.join('\n')));
+        QVERIFY(db.filePath().isEmpty());
+        QCOMPARE(db.tableNames().size(), 8);
+    }
+    // Nothing was written beside the program.
+    QVERIFY(!QFile::exists(TDatabase::DefaultFilePath(dir.path())));
+    admin.raw("drop database " + name);
 }
 
 QTEST_MAIN(tst_StartDatabase)
