@@ -929,6 +929,121 @@
     </message>
 </context>
 <context>
+    <name>TTabellenAdm</name>
+    <message>
+        <source>Tabellenverwaltung</source>
+        <translation>Table Administration</translation>
+    </message>
+    <message>
+        <source>Turnier</source>
+        <translation>Tournament</translation>
+    </message>
+    <message>
+        <source>Auswahl Rennen</source>
+        <translation>Select Start</translation>
+    </message>
+    <message>
+        <source>Datum</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Laufzeit</source>
+        <translation>RaceTime</translation>
+    </message>
+    <message>
+        <source>Starts</source>
+        <translation>Runs</translation>
+    </message>
+    <message>
+        <source>Rennenwertung</source>
+        <translation>Race Results</translation>
+    </message>
+    <message>
+        <source>Turnierwertung</source>
+        <translation>Total Tournament Result</translation>
+    </message>
+    <message>
+        <source> Übersicht Starts</source>
+        <translation> View Starts</translation>
+    </message>
+    <message>
+        <source> Platzierung</source>
+        <translation> Places</translation>
+    </message>
+    <message>
+        <source> Gesamtwertung Rennen</source>
+        <translation> Race Result</translation>
+    </message>
+    <message>
+        <source> Turnierwertung</source>
+        <translation> Tournament Result</translation>
+    </message>
+    <message>
+        <source>Drucken</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Ganzen Lauf löschen</source>
+        <translation>Delete whole Run</translation>
+    </message>
+    <message>
+        <source>Datum/Zeit</source>
+        <translation>Date/Time</translation>
+    </message>
+    <message>
+        <source>Fahrer</source>
+        <translation>Driver</translation>
+    </message>
+    <message>
+        <source>Fahrzeug</source>
+        <translation>Car</translation>
+    </message>
+    <message>
+        <source>Runden</source>
+        <translation>Laps</translation>
+    </message>
+    <message>
+        <source>Bahn</source>
+        <translation>Track</translation>
+    </message>
+    <message>
+        <source>Beste Runde</source>
+        <translation>Best Lap</translation>
+    </message>
+    <message>
+        <source>Beste Speed</source>
+        <translation>Best Speed</translation>
+    </message>
+    <message>
+        <source>Gesamtspeed</source>
+        <translation>Average Speed</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Punkte</source>
+        <translation>Points</translation>
+    </message>
+    <message>
+        <source> Ergebnisse Bahnen</source>
+        <translation> Track Results</translation>
+    </message>
+    <message>
+        <source>Lösche</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Sind Sie sicher?</source>
+        <translation>Are you sure?</translation>
+    </message>
+    <message>
+        <source>Gesamten Lauf löschen</source>
+        <translation>Delete whole Run</translation>
+    </message>
+</context>
+<context>
     <name>TTurnierNameDlg</name>
     <message>
         <source>Turnier Neu/Ändern</source>

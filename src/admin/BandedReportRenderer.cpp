@@ -45,9 +45,14 @@ public:
 
     // Arial (Liberation Sans where Arial is not installed) at `pointSize`,
     // in whole pixels of the device.
-    QFont font(double pointSize, bool bold, bool italic = false) const {
+    QFont font(double pointSize, bool bold, bool italic = false, bool fixedPitch = false) const {
         QFont f;
-        f.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+        if (fixedPitch) {
+            f.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")});
+            f.setStyleHint(QFont::Monospace);
+        } else {
+            f.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+        }
         f.setPixelSize(std::max(1, int(std::lround(pointSize * m_ky))));
         f.setBold(bold);
         f.setItalic(italic);
@@ -262,7 +267,7 @@ void BandedReportRenderer::PaintPage(QPainter& painter, int page, const QRectF& 
         painter.setPen(Qt::black);
         for (int c = 0; c < columns; ++c) {
             const ReportColumn& column = m_report.Columns[size_t(c)];
-            painter.setFont(scale.font(BodyPointSize, column.Bold, column.Italic));
+            painter.setFont(scale.font(BodyPointSize, column.Bold, column.Italic, column.FixedPitch));
             drawCellText(painter, scale, column, c < row.Texts.size() ? row.Texts[c] : QString(),
                          row.Square, edges[size_t(c)], y, edges[size_t(c) + 1] - edges[size_t(c)],
                          RowHeightPt);

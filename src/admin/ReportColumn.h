@@ -23,4 +23,18 @@ struct ReportColumn {
     // The captions of the columns it covers do not print; they only name
     // those columns in the CSV file.
     int CaptionSpan = 1;
+    // Cells in a fixed-pitch font: lines laid out with blanks keep their
+    // columns.
+    bool FixedPitch = false;
+
+    static ReportColumn Make(const char* caption, Qt::Alignment align, double width,
+                             bool bold = false, bool lineAfter = false) {
+        ReportColumn c;
+        c.Caption = QString::fromUtf8(caption);
+        c.Align = align;
+        c.Width = width;
+        c.Bold = bold;
+        c.LineAfter = lineAfter;
+        return c;
+    }
 };

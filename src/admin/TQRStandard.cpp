@@ -16,11 +16,7 @@ const QString kNoLap = QStringLiteral("00:00.000");
 
 std::vector<ReportColumn> columns() {
     auto column = [](const char* caption, Qt::Alignment align, double width) {
-        ReportColumn c;
-        c.Caption = QString::fromUtf8(caption);
-        c.Align = align;
-        c.Width = width;
-        return c;
+        return ReportColumn::Make(caption, align, width);
     };
     std::vector<ReportColumn> cols{
         column("Platz", Qt::AlignHCenter, 6),      column("Fahrer", Qt::AlignLeft, 12),

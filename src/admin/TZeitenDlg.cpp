@@ -1,6 +1,8 @@
 #include "TZeitenDlg.h"
 
+#include "BandedReportRenderer.h"
 #include "LapLogFilter.h"
+#include "LapLogReport.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -13,7 +15,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -126,15 +127,14 @@ void TZeitenDlg::PrintClick() {
                                         : QPrintDialog(&printer, this).exec() == QDialog::Accepted;
     if (!confirmed)
         return;
-    printer.setDocName(QString::fromLatin1(PrintJobName));
-    // The viewer's font is sized in screen pixels; on the printer a pixel is
-    // one of its dots (1/1200 inch), so the paper gets the size the screen
-    // shows, in points, and the printer scales it by its own resolution.
-    QFont font = Liste->font();
-    if (font.pixelSize() > 0)
-        font.setPointSizeF(font.pixelSize() * 72.0 / Liste->logicalDpiY());
-    QTextDocument document;
-    document.setDefaultFont(font);
-    document.setPlainText(Liste->toPlainText());
-    document.print(&printer);
+    // Painted by the report renderer, which sizes fonts by the printer's
+    // resolution: the log prints at 10 pt on any printer.
+    int lane = 0;
+    for (int k = 0; k <= LaneCount; ++k)
+        if (T[size_t(k)]->isChecked())
+            lane = k;
+    Report report = LapLogReport::Build(ViewerLines(), lane);
+    report.DocName = QString::fromLatin1(PrintJobName);
+    printer.setDocName(report.DocName);
+    BandedReportRenderer(report).Print(printer);
 }

@@ -26,6 +26,7 @@
 #include "TSelTurnierDlg.h"
 #include "TSerialCommunication.h"
 #include "TShape.h"
+#include "TTabellenAdm.h"
 #include "TZeitenDlg.h"
 #include "ThreadPriority.h"
 #include "TimeTexts.h"
@@ -225,6 +226,16 @@ void TForm1::CreateDialogs() {
     FahrerDlg->SetPowerToggle([this] { Fahrstroman1Click(); });
     RunResultPreview = new TReportPreview(this);
     RunResultPreview->SetPowerToggle([this] { Fahrstroman1Click(); });
+    TabellenAdm = new TTabellenAdm(this);
+    TabellenAdm->SetDatabase(Connection1.get());
+    TabellenAdm->SetPowerToggle([this] { Fahrstroman1Click(); });
+    TabellenAdm->SetCompetitionSource([this] {
+        return TTabellenAdm::Competition{ActiveTourID, ActiveTourName, ActiveTabID};
+    });
+    TabellenAdm->SetReportShower([this](const Report& report) {
+        RunResultPreview->SetReport(report);
+        RunResultPreview->exec();
+    });
 }
 
 void TForm1::AktivesTurnierClick() {
@@ -490,6 +501,7 @@ void TForm1::CreateMenu() {
     connect(AktivesTurnier, &QAction::triggered, this, &TForm1::AktivesTurnierClick);
     connect(Fahrerliste1, &QAction::triggered, this, &TForm1::Fahrerliste1Click);
     connect(Rennergebnisladen1, &QAction::triggered, this, &TForm1::Rennergebnisladen1Click);
+    connect(TabRennen, &QAction::triggered, this, &TForm1::TabRennenClick);
 }
 
 void TForm1::RetranslateUi() {

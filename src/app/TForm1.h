@@ -43,6 +43,7 @@ class TSerialCommunication;
 class TShape;
 class TZeitenDlg;
 class TReportPreview;
+class TTabellenAdm;
 struct TInterfaceInfo;
 
 // The main window: owns every long-lived object of the program (the serial
@@ -170,6 +171,7 @@ public:
     TSelTurnierDlg* SelTurnierDlg = nullptr;    // tournaments
     TFahrerDlg* FahrerDlg = nullptr;            // global driver list
     TReportPreview* RunResultPreview = nullptr; // the run result report
+    TTabellenAdm* TabellenAdm = nullptr;        // table administration, modeless
     std::unique_ptr<MainAmpelHost> StartLights; // start-light bar and false-start dialog
     std::unique_ptr<MainRunHost> RunHost;       // what the run sequence asks of the window
 
@@ -205,6 +207,8 @@ public:
     // The run result report of the run last driven, in its modal preview
     // (after every run and from "Rennergebnis laden").
     void Rennergebnisladen1Click();
+    // Shows the table administration beside the main window.
+    void TabRennenClick();
     // The whole training (the run sequence's); returns when it is over.
     void Training1Click();
     // A whole heat run of the active race table (the run sequence's).

@@ -6,6 +6,7 @@
 #include "TQRStandard.h"
 #include "TReportPreview.h"
 #include "TRunSequence.h"
+#include "TTabellenAdm.h"
 
 #include <QLabel>
 
@@ -25,4 +26,11 @@ void TForm1::Rennergebnisladen1Click() {
     });
     if (built)
         RunResultPreview->exec();
+}
+
+void TForm1::TabRennenClick() {
+    if (!TabellenAdm->isVisible())
+        TabellenAdm->show();
+    TabellenAdm->raise();
+    TabellenAdm->activateWindow();
 }

@@ -97,6 +97,7 @@ public:
 
     // Who shows caught errors; without one they go to the debug log.
     void setErrorReporter(ErrorReporter reporter) { m_reporter = std::move(reporter); }
+    const ErrorReporter& errorReporter() const { return m_reporter; }
     // Sees every statement exec() sends, as sent (for tests and diagnosis).
     void setStatementObserver(StatementObserver observer) { m_observer = std::move(observer); }
     void setBusyIndicator(BusyIndicator indicator) { m_busy = std::move(indicator); }

@@ -1,3 +1,4 @@
+#include "PdfWords.h"
 #include "TZeitenDlg.h"
 
 #include <QFontInfo>
@@ -44,22 +45,6 @@ QStringList pdfLines(const QString& file) {
             lines << s;
     }
     return lines;
-}
-
-// The height in points of the first word printed on the first page, as
-// the PDF places it (about the font's size).
-double pdfFirstWordHeight(const QString& file) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"),
-            {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
-             QStringLiteral("-l"), QStringLiteral("1"), file, QStringLiteral("-")});
-    if (!p.waitForFinished() || p.exitCode() != 0)
-        return -1;
-    static const QRegularExpression word(
-        QString::fromLatin1("<word xMin=\"[^\"]*\" yMin=\"([^\"]*)\" xMax=\"[^\"]*\" "
-                            "yMax=\"([^\"]*)\""));
-    const auto m = word.match(QString::fromUtf8(p.readAllStandardOutput()));
-    return m.hasMatch() ? m.captured(2).toDouble() - m.captured(1).toDouble() : -1;
 }
 
 QString pdfTitle(const QString& file) {
@@ -208,15 +193,22 @@ void tst_TZeitenDlg::printing() {
     QCOMPARE(QFile::exists(pdf), confirmed);
     if (!confirmed)
         return;
-    // Each printed page carries its number at the foot.
-    QCOMPARE(pdfLines(pdf), simplified(printed) << "1");
+    // Title, lane choice and column header, the lines, and the page number
+    // at the foot.
+    const QString choice =
+        lane == 0 ? QStringLiteral("Alle Bahnen") : QStringLiteral("Bahn %1").arg(lane);
+    const QStringList expected = QStringList{"Rundenzeiten", choice, "Runden"}
+                                 << simplified(printed) << QStringLiteral("Seite 1");
+    QCOMPARE(pdfLines(pdf), expected);
     QCOMPARE(pdfTitle(pdf), QStringLiteral("LapTimes"));
     // On paper the log is as large as on the screen (13 px at 96 dpi, about
     // 10 pt), not 13 of the printer's 1200 dots an inch.
     QCOMPARE(resolution, 1200);
     if (!printed.isEmpty()) {
-        const double height = pdfFirstWordHeight(pdf);
-        QVERIFY2(height > 8.0 && height < 13.0, qPrintable(QString::number(height)));
+        const std::vector<PdfWord> lineStarts = readPdfWords(pdf).find(QStringLiteral("Track"));
+        QCOMPARE(int(lineStarts.size()), printed.size());
+        const double height = lineStarts[0].height();
+        QVERIFY2(height > 7.0 && height < 13.0, qPrintable(QString::number(height)));
     }
     QCOMPARE(dlg.ViewerLines(), printed); // printing leaves the viewer alone
 }

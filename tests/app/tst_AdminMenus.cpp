@@ -14,6 +14,7 @@
 #include "TQRStandard.h"
 #include "TReportPreview.h"
 #include "TRunSequence.h"
+#include "TTabellenAdm.h"
 #include "TZeitenDlg.h"
 #include "WindowTestKit.h"
 
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -65,6 +67,7 @@ private slots:
     void newWindowsFollowTheLanguage();
     void runResultBeforeAnyRunHasNoRows();
     void runResultAfterARunAndAgainFromTheMenu();
+    void tableAdministrationBesideTheMainWindow();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -299,6 +302,38 @@ void tst_AdminMenus::runResultAfterARunAndAgainFromTheMenu() {
     });
     QCOMPARE(again.Rows.size(), size_t(2));
     QCOMPARE(again.Rows[1].Texts[TQRStandard::Platz], QStringLiteral("2"));
+}
+
+void tst_AdminMenus::tableAdministrationBesideTheMainWindow() {
+    TForm1& f = *m_form;
+    SqlInsert(*f.Connection1, "TabNames").set("TourID", 4).set("TabID", 2).set("Name", "Lauf").exec();
+    SqlInsert(*f.Connection1, "Races").set("TourID", 4).set("TabID", 2).set("RaceID", 1).exec();
+    f.ActiveTourID = 4;
+    f.ActiveTourName = QStringLiteral("Herbstcup");
+    f.ActiveTabID = 2;
+    f.TabRennen->setEnabled(true);
+
+    f.TabRennen->trigger();
+    TTabellenAdm& adm = *f.TabellenAdm;
+    QVERIFY(adm.isVisible());
+    QVERIFY(!adm.isModal() && QApplication::activeModalWidget() == nullptr);
+    QVERIFY(f.isEnabled());
+    QCOMPARE(adm.Tour->text(), QStringLiteral("Herbstcup"));
+    QCOMPARE(adm.Liste->currentText().left(8), QStringLiteral("000002: "));
+    QCOMPARE(adm.Pages->currentIndex(), int(TTabellenAdm::StartsPage));
+
+    // Its print buttons open the report in the main window's modal preview.
+    Report shown;
+    QTimer::singleShot(0, [&shown] {
+        if (auto* d = qobject_cast<TReportPreview*>(QApplication::activeModalWidget())) {
+            shown = d->CurrentReport();
+            d->reject();
+        }
+    });
+    QTest::mouseClick(adm.PrintButtons[TTabellenAdm::RunsReport], Qt::LeftButton);
+    QCOMPARE(shown.Title, QString::fromUtf8("Übersicht Starts"));
+    QCOMPARE(shown.Rows.size(), size_t(1));
+    adm.close();
 }
 
 QTEST_MAIN(tst_AdminMenus)

@@ -1,0 +1,203 @@
+#include "BandedReportRenderer.h"
+#include "PdfWords.h"
+#include "RaceTableFixture.h"
+#include "Places.h"
+#include "ReportCsv.h"
+#include "TQRPlaces.h"
+#include "TQRRuns.h"
+#include "TQRTotal.h"
+#include "TQRTracks.h"
+#include "TQRTurnier.h"
+
+#include <QLocale>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+
+using Builder = std::function<Report(const TDatabase&, const TableReportInput&)>;
+Q_DECLARE_METATYPE(Builder)
+
+namespace RTF = RaceTableFixture;
+
+// The five reports of the table administration, built from a stored race
+// table: the rows they pick, what a 1200 dpi PDF of them shows and how big,
+// and their CSV files.
+class tst_TableReports : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void printsItsRowsReadably_data();
+    void printsItsRowsReadably();
+    void csvHasTheColumnsAndRowsAsPrinted_data();
+    void csvHasTheColumnsAndRowsAsPrinted();
+
+private:
+    TableReportInput input() const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TDatabase> m_db;
+};
+
+void tst_TableReports::initTestCase() {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+}
+
+void tst_TableReports::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_db = std::make_unique<TDatabase>();
+    m_db->openFile(m_dir->filePath(QStringLiteral("Kartello.db")));
+    m_db->CheckDatabase();
+    RTF::fill(*m_db);
+    QVERIFY(RankTableDrivers(*m_db, RTF::Tour, RTF::Tab));
+    QVERIFY(RankRun(*m_db, RTF::Tour, RTF::Tab, 1));
+    QVERIFY(RankTournament(*m_db, RTF::Tour));
+}
+
+void tst_TableReports::cleanup() {
+    m_db.reset();
+    m_dir.reset();
+}
+
+TableReportInput tst_TableReports::input() const {
+    TableReportInput in;
+    in.TourID = RTF::Tour;
+    in.TabID = RTF::Tab;
+    in.RaceID = 1;
+    in.ShortName = QStringLiteral("Bea");
+    in.Tournament = QStringLiteral("Winterpokal");
+    in.NameText = QStringLiteral("Vorlauf  [14.03.2004]");
+    in.TypeText = QStringLiteral("00:03:00(hh:mm:ss)");
+    in.StartText = QStringLiteral("Start: 14.03.2004 14:15");
+    in.Driver = QStringLiteral("Bea Brandt");
+    in.Car = QStringLiteral("Porsche");
+    in.PrintedAt = QDateTime(QDate(2026, 5, 1), QTime(18, 30));
+    return in;
+}
+
+void tst_TableReports::printsItsRowsReadably_data() {
+    QTest::addColumn<Builder>("build");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("portrait");
+    // Each row's first and last printed word, top to bottom.
+    QTest::addColumn<QList<QStringList>>("rows");
+    QTest::addColumn<QStringList>("absent");
+
+    QTest::newRow("runs") << Builder(&TQRRuns::Build) << QString::fromUtf8("Übersicht") << false
+                          << QList<QStringList>{{"14:15:00", "Cy"}, {"14:25:00", "Bea"}}
+                          << QStringList{};
+    // Dan is inactive in the race table: not among the places.
+    QTest::newRow("places") << Builder(&TQRPlaces::Build) << "Platzierung" << false
+                            << QList<QStringList>{{"1", "Ferrari"}, {"2", "Porsche"}, {"3", "Mini"}}
+                            << QStringList{"Dan", "Zeit", "gesamt"};
+    QTest::newRow("lane results") << Builder(&TQRTracks::Build) << "Ergebnisse" << true
+                                  << QList<QStringList>{{"2", "00:34.123"}, {"3", "00:35.500"}}
+                                  << QStringList{"Al", "Cy"};
+    QTest::newRow("race standings") << Builder(&TQRTotal::Build) << "Gesamtwertung" << false
+                                    << QList<QStringList>{{"1", "Bea"}, {"2", "Al"}, {"3", "Cy"}}
+                                    << QStringList{"Dan"};
+    // The tournament counts every driver, inactive ones too; Bea's typed
+    // points put her first.
+    QTest::newRow("tournament") << Builder(&TQRTurnier::Build) << "Gesamtwertung" << false
+                                << QList<QStringList>{{"1", "Bea"}, {"2", "Al"}, {"3", "Dan"},
+                                                      {"4", "Cy"}}
+                                << QStringList{"Vorlauf"};
+}
+
+void tst_TableReports::printsItsRowsReadably() {
+    QFETCH(Builder, build);
+    QFETCH(QString, title);
+    QFETCH(bool, portrait);
+    QFETCH(QList<QStringList>, rows);
+    QFETCH(QStringList, absent);
+
+    const Report report = build(*m_db, input());
+    QCOMPARE(int(report.Rows.size()), rows.size());
+    const QString path = m_dir->filePath(QStringLiteral("report.pdf"));
+    {
+        QPdfWriter writer(path);
+        writer.setResolution(1200);
+        QVERIFY(BandedReportRenderer(report).Print(writer));
+    }
+    const PdfText pdf = readPdfWords(path);
+    QVERIFY2(pdf.ok, qPrintable(pdf.error));
+    QCOMPARE(pdf.pages.size(), size_t(1));
+    QCOMPARE(pdf.pages[0].height() > pdf.pages[0].width(), portrait);
+
+    const std::vector<PdfWord> titles = pdf.find(title);
+    QVERIFY(!titles.empty());
+    QVERIFY2(titles[0].height() > (portrait ? 16 : 32), qPrintable(QString::number(titles[0].height())));
+
+    // Each row prints on its own line, below the previous one, in body text
+    // of about 10 points.
+    double previousY = titles[0].yMax;
+    for (const QStringList& expected : rows) {
+        // The row: the first word below the previous row that has the row's
+        // last word on its line.
+        bool found = false;
+        for (const PdfWord& first : pdf.find(expected[0])) {
+            if (first.yMin <= previousY)
+                continue;
+            for (const PdfWord& last : pdf.find(expected[1])) {
+                if (qAbs(last.yMin - first.yMin) < 1 && last.xMin > first.xMin) {
+                    QVERIFY2(last.height() > 7 && last.height() < 12,
+                             qPrintable(QString::number(last.height())));
+                    previousY = first.yMin;
+                    found = true;
+                    break;
+                }
+            }
+            if (found)
+                break;
+        }
+        QVERIFY2(found, qPrintable(expected.join(' ')));
+    }
+    for (const QString& word : absent)
+        QVERIFY2(!pdf.has(word), qPrintable(word));
+    QVERIFY(pdf.has("Seite"));
+}
+
+void tst_TableReports::csvHasTheColumnsAndRowsAsPrinted_data() {
+    QTest::addColumn<Builder>("build");
+    QTest::addColumn<QByteArray>("csv");
+
+    QTest::newRow("runs") << Builder(&TQRRuns::Build)
+                          << QByteArray("Datum/Uhrzeit;Fahrer1;Fahrer2;Fahrer3;Fahrer4;Fahrer5;"
+                                        "Fahrer6;Fahrer7;Fahrer8\r\n"
+                                        "14.03.2004 14:15:00;Al;Bea;Dan;Cy;;;;\r\n"
+                                        "14.03.2004 14:25:00;Al;Bea;;;;;;\r\n");
+    QTest::newRow("places") << Builder(&TQRPlaces::Build)
+                            << QByteArray("Platz;Fahrer;Name;Fahrzeug;Runden;Punkte\r\n"
+                                          "1;Al;Al Adler;Ferrari;12,05;0\r\n"
+                                          "2;Bea;Bea Brandt;Porsche;11,50;0\r\n"
+                                          "3;Cy;Cy Crane;Mini;9,00;0\r\n");
+    QTest::newRow("lane results")
+        << Builder(&TQRTracks::Build)
+        << QByteArray("Bahn;Runden;Beste Runde;Beste Speed;Gesamtspeed\r\n"
+                      "2;5;00:34.123;28,30 km/h;26,50 km/h\r\n"
+                      "3;5;00:35.500;28,30 km/h;26,50 km/h\r\n");
+    QTest::newRow("race standings") << Builder(&TQRTotal::Build)
+                                    << QByteArray(";Fahrer;Name;Fahrzeug;Runden;Punkte;Starts\r\n"
+                                                  "1;Bea;Bea Brandt;Porsche;25,75;3;2\r\n"
+                                                  "2;Al;Al Adler;Ferrari;25,05;0;2\r\n"
+                                                  "3;Cy;Cy Crane;Mini;9,00;0;1\r\n");
+    QTest::newRow("tournament") << Builder(&TQRTurnier::Build)
+                                << QByteArray(";Fahrer;Name;Fahrzeug;Punkte;Runden;Starts\r\n"
+                                              "1;Bea;Bea Brandt;Porsche;3;25,75;2\r\n"
+                                              "2;Al;Al Adler;Ferrari;0;25,05;2\r\n"
+                                              "3;Dan;Dan Dorn;Lotus;0;10,00;1\r\n"
+                                              "4;Cy;Cy Crane;Mini;0;9,00;1\r\n");
+}
+
+void tst_TableReports::csvHasTheColumnsAndRowsAsPrinted() {
+    QFETCH(Builder, build);
+    QFETCH(QByteArray, csv);
+    QCOMPARE(ReportCsv::Bytes(build(*m_db, input())), csv);
+}
+
+QTEST_MAIN(tst_TableReports)
+#include "tst_TableReports.moc"
