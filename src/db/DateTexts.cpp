@@ -16,10 +16,34 @@ int fullYear(const QString& digits) {
     return y < 30 ? 2000 + y : 1900 + y;
 }
 
+// The locale's own digits (Arabic-Indic, Devanagari, ...) as ASCII digits;
+// digits of any other script stay as they are, so the readers refuse them.
+QString withAsciiDigits(const QString& text) {
+    const QString zero = QLocale().zeroDigit();
+    if (zero.size() != 1 || zero[0] == QLatin1Char('0'))
+        return text;
+    const char16_t first = zero[0].unicode();
+    QString result = text;
+    for (QChar& c : result) {
+        if (c.unicode() >= first && c.unicode() <= first + 9)
+            c = QChar(u'0' + (c.unicode() - first));
+    }
+    return result;
+}
+
+QChar dateSeparator() {
+    for (const QChar c : ShortDateFormat())
+        if (c != QLatin1Char('d') && c != QLatin1Char('M') && c != QLatin1Char('y'))
+            return c;
+    return QLatin1Char('.');
+}
+
 QDate dateFromText(const QString& text) {
-    static const QRegularExpression shape(
-        QStringLiteral("^(\\d{1,4})[^\\d\\s](\\d{1,2})[^\\d\\s](\\d{1,4})$"));
-    const QRegularExpressionMatch m = shape.match(text);
+    // Only the separator the dialogs show: "1a2b2004" is no date.
+    const QString sep = QRegularExpression::escape(QString(dateSeparator()));
+    const QRegularExpression shape(
+        QStringLiteral("^([0-9]{1,4})%1([0-9]{1,2})%1([0-9]{1,4})$").arg(sep));
+    const QRegularExpressionMatch m = shape.match(withAsciiDigits(text));
     if (!m.hasMatch())
         return QDate();
     const QString a = m.captured(1), b = m.captured(2), c = m.captured(3);
@@ -39,16 +63,24 @@ QDate dateFromText(const QString& text) {
 }
 
 QTime timeFromText(const QString& text) {
+    // First exactly as the program shows a time in this locale (its own
+    // separators, digits and day-half words), so every shown time reads back.
+    const QLocale locale;
+    for (const QString& format : {LongTimeFormat(), locale.timeFormat(QLocale::ShortFormat)}) {
+        const QTime shown = locale.toTime(text, format);
+        if (shown.isValid())
+            return shown;
+    }
+    // Then as the operator types it: "14:05", "14:05:30", "2:05 PM".
     static const QRegularExpression shape(
-        QStringLiteral("^(\\d{1,2}):(\\d{2})(?::(\\d{2}))?\\s*(\\S*)$"));
-    const QRegularExpressionMatch m = shape.match(text);
+        QStringLiteral("^([0-9]{1,2}):([0-9]{2})(?::([0-9]{2}))?\\s*(\\S*)$"));
+    const QRegularExpressionMatch m = shape.match(withAsciiDigits(text));
     if (!m.hasMatch())
         return QTime();
     int hour = m.captured(1).toInt();
     // A 12-hour clock as the locale writes it ("2:05:00 PM").
     const QString half = m.captured(4);
     if (!half.isEmpty()) {
-        const QLocale locale;
         const bool pm = half.compare(locale.pmText(), Qt::CaseInsensitive) == 0 ||
                         half.compare(QLatin1String("PM"), Qt::CaseInsensitive) == 0;
         const bool am = half.compare(locale.amText(), Qt::CaseInsensitive) == 0 ||
@@ -101,6 +133,9 @@ QString LongTimeFormat() {
         if (quoted || c != QLatin1Char('t'))
             result += c;
     }
+    // Brackets that held only the time zone ("H:mm:ss (t)") go with it.
+    static const QRegularExpression emptyBrackets(QStringLiteral("\\(\\s*\\)|\\[\\s*\\]"));
+    result.remove(emptyBrackets);
     return result.simplified();
 }
 
@@ -128,14 +163,16 @@ QDateTime DateTimeFromText(const QString& text) {
     if (iso.match(s).hasMatch())
         return QDateTime::fromString(s, Qt::ISODateWithMs);
 
+    // A time alone, as shown for a value of less than a day; in some
+    // locales it has blanks ("2:05:09 PM") or the date's separator
+    // ("14.05.09"), so it is tried on the whole text first.
+    const QTime alone = timeFromText(s);
+    if (alone.isValid())
+        return QDateTime(ZeroDate(), alone);
+
     const int blank = s.indexOf(QLatin1Char(' '));
     const QString datePart = blank < 0 ? s : s.left(blank);
     const QString timePart = blank < 0 ? QString() : s.mid(blank + 1).trimmed();
-
-    if (blank < 0 && datePart.contains(QLatin1Char(':'))) {
-        const QTime time = timeFromText(datePart);
-        return time.isValid() ? QDateTime(ZeroDate(), time) : QDateTime();
-    }
     const QDate date = dateFromText(datePart);
     if (!date.isValid())
         return QDateTime();

@@ -12,7 +12,8 @@
 
 // The pattern, for QDate::toString and the dialogs' input masks.
 QString ShortDateFormat();
-// The locale's long time format without a time zone ("HH:mm:ss").
+// The locale's long time format without a time zone and the brackets it
+// stood in ("HH:mm:ss", "H:mm:ss" for "H:mm:ss (t)").
 QString LongTimeFormat();
 
 QString ShortDateText(const QDate& date);
@@ -23,12 +24,15 @@ QString DateTimeText(const QDateTime& value);
 // arithmetic); such values count as "less than a day".
 QDate ZeroDate();
 
-// Reads a short date text as the dialogs produce it, optionally followed by a
-// blank and a time of day "hh:mm" or "hh:mm:ss"; also a time alone (put on
-// ZeroDate()) and the ISO form SQLite keeps timestamps in. Two-digit years
-// are taken as 1930 to 2029. A year-first locale also accepts day, month,
-// year with a four-digit year at the end. Invalid result when the text is not
-// such a value.
+// Reads a short date text as the dialogs produce it (the separator of
+// ShortDateFormat() only), optionally followed by a blank and a time of day
+// as shown (LongTimeFormat() in the locale's words and digits) or typed
+// ("hh:mm", "hh:mm:ss"); also a time alone (put on ZeroDate()), tried first
+// since in some locales it has blanks or the date's separator, and the ISO
+// form SQLite keeps timestamps in. The locale's own digits are read, digits
+// of other scripts are not. Two-digit years are taken as 1930 to 2029. A
+// year-first locale also accepts day, month, year with a four-digit year at
+// the end. Invalid result when the text is not such a value.
 QDateTime DateTimeFromText(const QString& text);
 
 // The value to bind for a date text typed by the operator: a null timestamp

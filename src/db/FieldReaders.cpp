@@ -160,16 +160,26 @@ double toFloat(const Cell& cell) {
     } else if (isFloat(v) || isInteger(v)) {
         d = v.toDouble();
     } else if (v.typeId() == QMetaType::QString) {
+        // The locale's decimal separator or a full stop, and never a
+        // grouping separator: read either way, "1.500" in German would be
+        // 1500 while "1.5" is 1.5.
         const QString s = v.toString().trimmed();
+        QLocale local;
+        local.setNumberOptions(QLocale::RejectGroupSeparator);
+        QLocale c = QLocale::c();
+        c.setNumberOptions(QLocale::RejectGroupSeparator);
         bool ok = false;
-        d = QLocale().toDouble(s, &ok);
+        d = local.toDouble(s, &ok);
         if (!ok)
-            d = QLocale::c().toDouble(s, &ok);
+            d = c.toDouble(s, &ok);
         if (!ok)
             notValid(v, kNotFloat);
     } else {
         notValid(v, kNotFloat);
     }
+    // "inf" and "nan" are words, not numbers.
+    if (!std::isfinite(d))
+        notValid(v, kNotFloat);
     return cell.declared == ColumnType::Currency ? RoundLaps(d) : d;
 }
 

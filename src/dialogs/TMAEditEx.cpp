@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QToolTip>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -102,7 +104,9 @@ QString TMAEditEx::unselectedText() const {
 }
 
 bool TMAEditEx::accepts(QChar c) const {
-    const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    // A digit in front of the sign would make "3-125", which is no number.
+    const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9') &&
+                       !(caretPosition() == 0 && unselectedTail().startsWith(QLatin1Char('-')));
     // A sign only in front, and only one.
     const bool sign = c == QLatin1Char('-') && caretPosition() == 0 &&
                       !unselectedTail().startsWith(QLatin1Char('-'));
@@ -118,6 +122,49 @@ bool TMAEditEx::accepts(QChar c) const {
         break;
     }
     return true;
+}
+
+// What the filter lets a number field hold while it is being typed: a sign,
+// digits and, in a decimal field, one comma.
+bool TMAEditEx::isPartialNumber(const QString& text) const {
+    bool comma = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            continue;
+        if (c == QLatin1Char('-') && i == 0)
+            continue;
+        if (c == QLatin1Char(',') && !comma && m_editType != etNumeric) {
+            comma = true;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+void TMAEditEx::inputMethodEvent(QInputMethodEvent* event) {
+    // An input method commits whole strings past the key filter ("abc" from
+    // a compose window); a number field keeps of them what could have been
+    // typed, and shows no pre-edit text that it would not take.
+    if (m_editType != etNumeric && m_editType != etFloat && m_editType != etCurrency) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    QString commit = event->commitString();
+    if (m_editType != etNumeric)
+        commit.replace(QLatin1Char('.'), QLatin1Char(','));
+    const int from = caretPosition() + std::min(event->replacementStart(), 0);
+    const QString head = text().left(std::max(from, 0));
+    const QString tail = unselectedTail();
+    QString kept;
+    for (QChar c : commit)
+        if (isPartialNumber(head + kept + c + tail))
+            kept += c;
+    QInputMethodEvent filtered(QString(), {});
+    filtered.setCommitString(kept, event->replacementStart(), event->replacementLength());
+    QLineEdit::inputMethodEvent(&filtered);
+    event->accept();
 }
 
 bool TMAEditEx::windowHasDefaultButton() const {

@@ -13,7 +13,8 @@ enum TEditExType { etString = 0, etNumeric = 1, etFloat = 2, etCurrency = 3, etP
 // - a character filter by EditType: etNumeric takes digits and a minus sign
 //   at the very front; etFloat and etCurrency also take one decimal comma (a
 //   full stop typed is turned into a comma); etString and etPassword leave
-//   everything to the edit mask. Only typed characters are filtered: copy, cut,
+//   everything to the edit mask. Text committed by an input method passes
+//   the same filter. Only typed characters are filtered: copy, cut,
 //   paste and the other editing shortcuts work as in any line edit, so pasted
 //   text reaches the field unfiltered and is cleaned when the field is left;
 // - keyboard moves: with AutoDown, cursor down and Enter move the focus to the
@@ -82,12 +83,14 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
     int caretPosition() const;
     QString unselectedTail() const;
     QString unselectedText() const;
     bool accepts(QChar c) const;
+    bool isPartialNumber(const QString& text) const;
     bool windowHasDefaultButton() const;
     void takeValuesFromText();
     void showValue();

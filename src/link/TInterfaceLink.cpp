@@ -117,12 +117,15 @@ void TInterfaceLink::DispatchStatus(uint8_t wireByte, int64_t arrival) {
     }
 
     // The race time at the byte's arrival. A byte that came before the
-    // timer started belongs to no race.
+    // timer started belongs to no race time; during a roll-out it takes the
+    // frozen time, so no pass ever carries a time before the race's start.
     const int32_t ticks = m_timer.TicksAt(arrival);
     const bool timed = m_timer.Running() && ticks >= 0;
-    if (timed || race.RolloutSeconds != 0) {
-        const int32_t stamp =
-            race.RolloutSeconds != 0 && race.PauseCountdown == 0 ? race.RolloutTicks : ticks;
+    const bool rollout = race.RolloutSeconds != 0;
+    if (timed || rollout) {
+        const int32_t stamp = rollout && (race.PauseCountdown == 0 || !timed)
+                                  ? std::max(race.RolloutTicks, 0)
+                                  : ticks;
         const int lanes = lanesInUse();
         for (int lane = 0; lane < lanes; ++lane)
             if ((status & (1u << lane)) && m_pass)

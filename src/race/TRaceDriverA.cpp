@@ -31,14 +31,20 @@ QString TRaceDriverA::LapFigure(int32_t laps) {
 void TRaceDriverA::AddLap(int32_t ticks) {
     if (!m_aktiv)
         return;
-    // A stamp behind the last pass cannot be a lap, and must not pull the
-    // minimum lap time's window back either.
-    if (TicksLastPass != 0 && ticks < TicksLastPass)
+    // A stamp behind the last pass or the lap's start (a frozen roll-out
+    // time lagging the precise stamps, a device faster than the line) cannot
+    // be a lap, and must not pull the minimum lap time's window back either:
+    // a lane's time never runs backwards, whatever the source of the pass.
+    if (HasPassed && ticks < TicksLastPass)
+        return;
+    if (Started && ticks < TicksLapStart)
         return;
     // The last pass moves on even when this one is rejected, so a car that
-    // stands on the sensor keeps pushing the window forward.
-    const int64_t gap = TicksLastPass != 0 ? int64_t(ticks) - TicksLastPass : NoPreviousPass;
+    // stands on the sensor keeps pushing the window forward. A pass at 0 ms
+    // is a pass like any other: only the flag says whether there was one.
+    const int64_t gap = HasPassed ? int64_t(ticks) - TicksLastPass : NoPreviousPass;
     TicksLastPass = ticks;
+    HasPassed = true;
     if (gap <= m_timeout)
         return;
     if (!Started) {
@@ -77,6 +83,7 @@ void TRaceDriverA::Reset(int32_t timeoutSeconds, bool clearTotals) {
     }
     TicksLapStart = 0;
     TicksLastPass = 0;
+    HasPassed = false;
     SetTicksLap(0);
     SetTicksBest(0);
     NewLap = false;

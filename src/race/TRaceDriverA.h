@@ -80,7 +80,8 @@ public:
 
     // State read and written directly by the race loops.
     int32_t TicksLapStart = 0; // when the current lap began; 0 after a reset
-    int32_t TicksLastPass = 0; // last pass seen, counted or not; 0 = none yet
+    int32_t TicksLastPass = 0; // last pass seen, counted or not; valid with HasPassed
+    bool HasPassed = false;    // a pass was seen since the reset (0 ms is a real time)
     bool Started = false;      // the arming pass after a reset has been seen
     bool NewLap = false;       // a counted lap the race loop has not handled yet
     bool CarryOver = false;    // later heat of a run: keep Laps/Started, next lap untimed

@@ -149,6 +149,10 @@ bool TSettings::ReplaceOutOfRange() {
     repair(Sensitivity, Sensitivity > 7, defaults.Sensitivity);
     repair(MinLapTime, MinLapTime < 0 || MinLapTime > 99, defaults.MinLapTime);
     repair(TrackLength, !std::isfinite(TrackLength) || TrackLength < 0, defaults.TrackLength);
+    // The program never writes these; a damaged file must not bring a
+    // negative countdown or an unknown window state into it.
+    repair(AutoRestartDelay, AutoRestartDelay < 0, defaults.AutoRestartDelay);
+    repair(WindowState, WindowState < 0 || WindowState > 2, defaults.WindowState);
     return replaced;
 }
 

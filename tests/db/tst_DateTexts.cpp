@@ -79,6 +79,22 @@ void tst_DateTexts::readsDialogTexts_data() {
                            << "morgen" << QDateTime();
     QTest::newRow("empty") << "de_DE"
                            << "" << QDateTime();
+    // Only the separator the locale's dates are shown with.
+    QTest::newRow("any separator") << "de_DE"
+                                   << "1a2b2004" << QDateTime();
+    QTest::newRow("another locale's separator") << "de_DE"
+                                                << "14/03/2004" << QDateTime();
+    QTest::newRow("digit of another script") << "de_DE"
+                                             << "1\u0664.03.2004" << QDateTime();
+    // Where a time uses the date's separator, three pairs are the time shown.
+    QTest::newRow("da time shown") << "da_DK"
+                                   << "14.05.09" << QDateTime(ZeroDate(), QTime(14, 5, 9));
+    QTest::newRow("fi time shown") << "fi_FI"
+                                   << "14.05.09" << QDateTime(ZeroDate(), QTime(14, 5, 9));
+    QTest::newRow("da time typed") << "da_DK"
+                                   << "14:05" << QDateTime(ZeroDate(), QTime(14, 5));
+    QTest::newRow("us time alone") << "en_US"
+                                   << "2:05:09 PM" << QDateTime(ZeroDate(), QTime(14, 5, 9));
 }
 
 void tst_DateTexts::readsDialogTexts() {
@@ -97,12 +113,21 @@ void tst_DateTexts::dateTimeText() {
     QLocale::setDefault(QLocale("en_US"));
     QCOMPARE(DateTimeText(QDateTime(QDate(2004, 3, 14), QTime(14, 5))),
              QString("03/14/2004 2:05:00 PM"));
-    // What is shown reads back as the same value, in both clocks.
-    for (const char* locale : {"en_US", "de_DE", "sv_SE"}) {
+    // The time zone goes, and the brackets it stood in with it.
+    QLocale::setDefault(QLocale("es_ES"));
+    QCOMPARE(LongTimeFormat(), QString("H:mm:ss"));
+    // What is shown reads back as the same value, in both clocks, with the
+    // locale's own separators, words and digits; a time alone as well.
+    for (const char* locale : {"en_US", "de_DE", "sv_SE", "da_DK", "fi_FI", "es_ES", "ar_EG",
+                               "fa_IR", "bn_BD", "ko_KR", "ja_JP", "zh_CN"}) {
         QLocale::setDefault(QLocale(locale));
         for (const QTime time : {QTime(0, 0), QTime(0, 30), QTime(12, 5, 9), QTime(23, 59, 59)}) {
             const QDateTime value(QDate(2004, 3, 14), time);
             QCOMPARE(DateTimeFromText(DateTimeText(value)), value);
+            if (time != QTime(0, 0)) {
+                const QString alone = QLocale().toString(time, LongTimeFormat());
+                QCOMPARE(DateTimeFromText(alone), QDateTime(ZeroDate(), time));
+            }
         }
     }
 }

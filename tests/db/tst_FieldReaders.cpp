@@ -124,6 +124,13 @@ void tst_FieldReaders::readers_data() {
                                         << "n" << Int << QVariant(42);
     QTest::newRow("aggregate") << "select count(*) as scount, sum(laps) as lsum from drivers"
                                << "scount" << Int << QVariant(2);
+    // A full stop is a decimal point like the comma, never a grouping.
+    QTest::newRow("text with comma") << "select '1,5' as n"
+                                     << "n" << Float << QVariant(1.5);
+    QTest::newRow("text with full stop") << "select '1.5' as n"
+                                         << "n" << Float << QVariant(1.5);
+    QTest::newRow("full stop before three digits") << "select '1.500' as n"
+                                                   << "n" << Float << QVariant(1.5);
     QTest::newRow("laps sum") << "select count(*) as scount, sum(laps) as lsum from drivers"
                               << "lsum" << Laps << QVariant(12.05);
 
@@ -181,6 +188,15 @@ void tst_FieldReaders::errorsReachTheCaller_data() {
                                  << "'Max Mustermann' ist keine gültige ganze Zahl.";
     QTest::newRow("text as float")
         << max << "Grp" << Float << false << "'A' ist keine gültige Zahl.";
+    QTest::newRow("infinity as float")
+        << "select 'inf' as n"
+        << "n" << Float << false << "'inf' ist keine gültige Zahl.";
+    QTest::newRow("nan as float") << "select 'nan' as n"
+                                  << "n" << Float << false
+                                  << "'nan' ist keine gültige Zahl.";
+    QTest::newRow("grouped thousands as float")
+        << "select '1.500,5' as n"
+        << "n" << Float << false << "'1.500,5' ist keine gültige Zahl.";
     QTest::newRow("text as bool") << max << "Grp" << Bool << false
                                   << "'A' ist keine gültige ganze Zahl.";
     QTest::newRow("text as date") << max << "Name" << Stamp << false

@@ -55,6 +55,8 @@ private slots:
     void enteringSelectsAll_data();
     void enteringSelectsAll();
     void pasteIsNotFiltered();
+    void inputMethodCommits_data();
+    void inputMethodCommits();
     void navigation_data();
     void navigation();
     void autoTab();
@@ -99,6 +101,10 @@ void tst_TMAEditEx::filter_data() {
                                           << "-5";
     QTest::newRow("numeric minus at end") << etNumeric << "5" << 1 << "-"
                                           << "5";
+    QTest::newRow("numeric digit in front of the sign") << etNumeric << "-125" << 0 << "3"
+                                                        << "-125";
+    QTest::newRow("float digit in front of the sign") << etFloat << "-1,5" << 0 << "3"
+                                                      << "-1,5";
     QTest::newRow("float stop becomes comma") << etFloat << "" << 0 << "1.5"
                                               << "1,5";
     QTest::newRow("float one comma only") << etFloat << "" << 0 << "1,5.3,"
@@ -199,6 +205,49 @@ void tst_TMAEditEx::pasteIsNotFiltered() {
     QTest::keyClick(form.edit, Qt::Key_Tab);
     QCOMPARE(form.edit->Value(), 0);
     QCOMPARE(form.edit->text(), "ab123");
+}
+
+// An input method hands over whole strings past the key filter; a number
+// field keeps only what could have been typed there.
+void tst_TMAEditEx::inputMethodCommits_data() {
+    QTest::addColumn<TEditExType>("type");
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("numeric letters") << etNumeric << "0" << 1 << "abc"
+                                     << "0";
+    QTest::newRow("numeric digits among letters") << etNumeric << "1" << 1 << "2a3"
+                                                  << "123";
+    QTest::newRow("numeric sign only in front") << etNumeric << "" << 0 << "-1-2"
+                                                << "-12";
+    QTest::newRow("numeric digit in front of the sign") << etNumeric << "-5" << 0 << "7"
+                                                        << "-5";
+    QTest::newRow("float stop becomes comma, once") << etFloat << "1" << 1 << ".5,2"
+                                                    << "1,52";
+    QTest::newRow("currency full-width digits refused")
+        << etCurrency << "" << 0 << QString::fromUtf8("\uff11\uff12") << "";
+    QTest::newRow("string takes anything") << etString << "x" << 1 << "abc"
+                                           << "xabc";
+}
+
+void tst_TMAEditEx::inputMethodCommits() {
+    QFETCH(TEditExType, type);
+    QFETCH(QString, initial);
+    QFETCH(int, caret);
+    QFETCH(QString, commit);
+    Form form;
+    form.edit->SetEditType(type);
+    QVERIFY(form.show());
+    form.edit->setFocus();
+    form.edit->setText(initial);
+    form.edit->setCursorPosition(caret);
+    QInputMethodEvent preedit(QStringLiteral("abc"), {});
+    QApplication::sendEvent(form.edit, &preedit);
+    QInputMethodEvent event(QString(), {});
+    event.setCommitString(commit);
+    QApplication::sendEvent(form.edit, &event);
+    QTEST(form.edit->text(), "expected");
 }
 
 void tst_TMAEditEx::navigation_data() {

@@ -1,6 +1,8 @@
 #include "ArrivalClock.h"
 
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 // Byte k of a continuous stream completes at kStart + k * kChar. The reads
@@ -41,6 +43,8 @@ private slots:
     void streamResumingAfterSilenceIsNotStampedEarly();
     void lineRateFromSettings();
     void fasterThanTheLineNeverRunsBackwards();
+    void driftingBoxBehindUsbAdapter_data();
+    void driftingBoxBehindUsbAdapter();
 };
 
 // Reads come 0 to 300 counts after the byte; every byte is stamped with the
@@ -118,6 +122,60 @@ void tst_ArrivalClock::fasterThanTheLineNeverRunsBackwards() {
     }
     for (size_t k = 1; k < r.stamps.size(); ++k)
         QVERIFY2(r.stamps[k] >= r.stamps[k - 1], qPrintable(QString::number(k)));
+}
+
+// A box whose clock runs up to 2 % off behind a USB adapter that hands over
+// every 16 ms, with a reader that wakes up to 0.1 ms late: the stamps
+// never run backwards, none lies after its read, and a lap of about six
+// seconds measured between two stamps is off by less than a millisecond.
+void tst_ArrivalClock::driftingBoxBehindUsbAdapter_data() {
+    QTest::addColumn<double>("drift");  // fraction the box's clock is fast
+    QTest::addColumn<int64_t>("burst"); // microseconds between hand-overs
+    for (double drift : {-0.02, -0.01, 0.0, 0.01, 0.02})
+        for (int64_t burst : {int64_t(1000), int64_t(16000)})
+            QTest::addRow("drift %+.0f %%, every %d ms", drift * 100, int(burst / 1000))
+                << drift << burst;
+}
+
+void tst_ArrivalClock::driftingBoxBehindUsbAdapter() {
+    QFETCH(double, drift);
+    QFETCH(int64_t, burst);
+    ArrivalClock clock;
+    clock.ResetForLine(11, 9600, 1'000'000); // microseconds
+    const double character = clock.CharacterCounts() / (1.0 + drift);
+    const auto completes = [&](int64_t k) {
+        return 7'000 + static_cast<int64_t>(static_cast<double>(k) * character);
+    };
+    std::vector<int64_t> stamps;
+    std::vector<int64_t> out(64);
+    uint32_t jitter = 12345;
+    int64_t next = 0;
+    for (int64_t handOver = burst; handOver < 20'000'000; handOver += burst) {
+        jitter = jitter * 1103515245u + 12345u;
+        const int64_t readAt = handOver + (jitter >> 16) % 100;
+        int64_t last = next;
+        while (completes(last) <= handOver)
+            ++last;
+        while (next < last) {
+            const int n = static_cast<int>(std::min<int64_t>(64, last - next));
+            clock.Stamp(readAt, n, out.data());
+            for (int i = 0; i < n; ++i) {
+                QVERIFY(out[size_t(i)] <= readAt);
+                QVERIFY2(stamps.empty() || out[size_t(i)] >= stamps.back(),
+                         qPrintable(QString::number(next + i)));
+                stamps.push_back(out[size_t(i)]);
+            }
+            next += n;
+        }
+    }
+    const int64_t lap = 5000; // bytes, about six seconds
+    double worst = 0;
+    for (int64_t k = 2000; k + lap < next; k += 7) {
+        const double measured = double(stamps[size_t(k + lap)] - stamps[size_t(k)]);
+        const double real = double(completes(k + lap) - completes(k));
+        worst = std::max(worst, std::abs(measured - real));
+    }
+    QVERIFY2(worst < 1000, qPrintable(QString::number(worst)));
 }
 
 QTEST_GUILESS_MAIN(tst_ArrivalClock)

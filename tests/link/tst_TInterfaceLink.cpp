@@ -215,6 +215,13 @@ void tst_TInterfaceLink::passIsStampedWithItsArrival() {
     rig.link.DispatchStatus(0xFE, beforeStart);
     QCOMPARE(rig.passes, (QList<Pass>{{2, 500}}));
     QCOMPARE(rig.activity, QList<int>{0});
+
+    // Rolling out while a pause settles: the early byte takes the frozen
+    // roll-out time, never a time before the start.
+    rig.passes.clear();
+    rig.race = {true, 4, 1, 4321};
+    rig.link.DispatchStatus(0xFE, beforeStart);
+    QCOMPARE(rig.passes, (QList<Pass>{{0, 4321}}));
 }
 
 // The whole road: the box's byte is read by the port's reader, announced on

@@ -303,6 +303,55 @@ private slots:
         QTEST(lane.TicksLap(), "ticksLap");
     }
 
+    // A pass at 0 ms is a pass: the same car on the sensor a millisecond
+    // later is no lap (a car parked on its sensor when a run starts, a
+    // roll-out frozen before the clock showed 0.01 s). Neither a pass behind
+    // the last one nor one behind the lap's start (as a lane change leaves
+    // it) moves the lane's time back; no lap time and no total goes down.
+    void timeNeverRunsBackwards_data() {
+        QTest::addColumn<int>("timeoutSeconds");
+        QTest::addColumn<bool>("carryOver");
+        QTest::addColumn<int32_t>("lapStart");
+        QTest::addColumn<QList<int32_t>>("passes");
+        QTest::addColumn<int32_t>("laps");
+        QTest::addColumn<int32_t>("ticksLap");
+        QTest::addColumn<int32_t>("ticksTotal");
+        QTest::newRow("car on the sensor at 0 ms")
+            << 6 << false << 0 << QList<int32_t>{0, 1, 2, 3} << 0 << 0 << 0;
+        QTest::newRow("then a real lap")
+            << 6 << false << 0 << QList<int32_t>{0, 1, 8000} << 1 << 8000 << 8000;
+        QTest::newRow("zero minimum: the same stamp twice")
+            << 0 << false << 0 << QList<int32_t>{0, 0, 0} << 0 << 0 << 0;
+        QTest::newRow("zero minimum: roll-out stamp behind a precise one")
+            << 0 << false << 0 << QList<int32_t>{0, 10007, 10000, 10000} << 1 << 10007 << 10007;
+        QTest::newRow("carried over: stamp 0 then 1 ms later")
+            << 6 << true << 0 << QList<int32_t>{0, 1} << 1 << 0 << 0;
+        QTest::newRow("lane change: stamp behind the lap's start")
+            << 6 << true << 21000 << QList<int32_t>{15000, 20999, 28000} << 1 << 0 << 7000;
+    }
+    void timeNeverRunsBackwards() {
+        QFETCH(bool, carryOver);
+        QFETCH(int32_t, lapStart);
+        QFETCH(QList<int32_t>, passes);
+        QFETCH(int, timeoutSeconds);
+        TRaceDriverA lane;
+        lane.Reset(timeoutSeconds, true);
+        // A later heat of a run: armed, its first lap untimed.
+        lane.Started = carryOver;
+        lane.CarryOver = carryOver;
+        lane.TicksLapStart = lapStart;
+        int32_t total = 0;
+        for (int32_t t : passes) {
+            lane.AddLap(t);
+            QVERIFY(lane.TicksLap() >= 0);
+            QVERIFY(lane.TicksTotal() >= total);
+            total = lane.TicksTotal();
+        }
+        QTEST(lane.Laps(), "laps");
+        QTEST(lane.TicksLap(), "ticksLap");
+        QTEST(lane.TicksTotal(), "ticksTotal");
+    }
+
     void lapFigures_data() {
         QTest::addColumn<bool>("profi");
         QTest::addColumn<bool>("viewTotal");

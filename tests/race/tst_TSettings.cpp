@@ -198,6 +198,11 @@ private slots:
         QTest::newRow("infinite length")
             << 16 << f64(std::numeric_limits<double>::infinity()) << f64(10.0);
         // The limits themselves are fine.
+        QTest::newRow("negative restart delay") << 116 << i32(-5) << i32(0);
+        QTest::newRow("window state 3") << 136 << i32(3) << i32(0);
+        QTest::newRow("window state -1") << 136 << i32(-1) << i32(0);
+        QTest::newRow("restart delay 30") << 116 << i32(30) << i32(30);
+        QTest::newRow("maximised") << 136 << i32(2) << i32(2);
         QTest::newRow("one lane") << 28 << i32(1) << i32(1);
         QTest::newRow("eight lanes") << 28 << i32(8) << i32(8);
         QTest::newRow("sensitivity 7") << 4 << QByteArray("\x07", 1) << QByteArray("\x07", 1);
