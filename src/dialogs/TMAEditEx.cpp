@@ -199,14 +199,17 @@ void TMAEditEx::keyPressEvent(QKeyEvent* event) {
         return;
     }
 
-    // The character filter looks at typed characters only: control characters
-    // (Backspace) and shortcuts (copy, paste, ...) always pass. Ctrl together
-    // with Alt is AltGr on some systems and types a character.
+    // The character filter looks at typed characters only: shortcuts (copy,
+    // paste, ...) always pass. Ctrl together with Alt is AltGr on some
+    // systems and types a character.
     const Qt::KeyboardModifiers mods = event->modifiers();
     const bool shortcut = (mods & Qt::ControlModifier) && !(mods & Qt::AltModifier);
     QString typed = event->text();
-    if (shortcut || typed.isEmpty() || !typed.at(0).isPrint() || m_editType == etString ||
-        m_editType == etPassword) {
+    // Only control characters (Backspace, Tab) pass: the line edit also
+    // inserts format characters such as a zero-width space, which no
+    // number holds.
+    if (shortcut || typed.isEmpty() || typed.at(0).category() == QChar::Other_Control ||
+        m_editType == etString || m_editType == etPassword) {
         QLineEdit::keyPressEvent(event);
         return;
     }
