@@ -2,6 +2,32 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="de">
 <context>
+    <name>ConnectionChoice</name>
+    <message>
+        <source>Datenbank-Server statt der Datei-Datenbank</source>
+        <translation>Database server instead of the file database</translation>
+    </message>
+    <message>
+        <source>Benutzer am Server</source>
+        <translation>User on the server</translation>
+    </message>
+    <message>
+        <source>Die Datei-Datenbank, auch wenn Kartello.ini einen Server nennt</source>
+        <translation>The file database, even when Kartello.ini names a server</translation>
+    </message>
+    <message>
+        <source>--server %1: erwartet wird Host[:Port]/Datenbank</source>
+        <translation>--server %1: expected host[:port]/database</translation>
+    </message>
+</context>
+<context>
+    <name>DatabaseCopy</name>
+    <message>
+        <source>Die Ziel-Datenbank ist nicht leer (Tabelle %1); --replace ersetzt ihren Inhalt.</source>
+        <translation>The target database is not empty (table %1); --replace replaces its contents.</translation>
+    </message>
+</context>
+<context>
     <name>DateTexts</name>
     <message>
         <source>&apos;%1&apos; is not a valid date and time</source>
@@ -47,6 +73,19 @@
     <message>
         <source>&apos;%1&apos; is not a valid date and time</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>StartDatabase</name>
+    <message>
+        <source>Keine Verbindung zum Datenbank-Server:
+%1
+
+Mit der Datei-Datenbank weiterarbeiten? (Nein beendet das Programm.)</source>
+        <translation>No connection to the database server:
+%1
+
+Go on with the file database? (No quits the program.)</translation>
     </message>
 </context>
 <context>
@@ -926,6 +965,29 @@
     <message>
         <source>Der Titel ist länger als %1 Zeichen.</source>
         <translation>The title is longer than %1 characters.</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Kein Server gewählt (Kartello.ini oder --server).</source>
+        <translation>No server chosen (Kartello.ini or --server).</translation>
+    </message>
+    <message>
+        <source>%1 Zeilen kopiert.</source>
+        <translation>%1 rows copied.</translation>
+    </message>
+    <message>
+        <source>Die Datei-Datenbank auf den Server kopieren</source>
+        <translation>Copy the file database to the server</translation>
+    </message>
+    <message>
+        <source>Die Datenbank des Servers in die Datei kopieren</source>
+        <translation>Copy the server&apos;s database into the file</translation>
+    </message>
+    <message>
+        <source>Beim Kopieren den Inhalt des Ziels ersetzen</source>
+        <translation>When copying, replace the target&apos;s contents</translation>
     </message>
 </context>
 </TS>
