@@ -8,11 +8,13 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
 #include <exception>
 #include <memory>
 #include <typeindex>
@@ -184,6 +186,29 @@ inline void refuseUpdates(EngineDatabase& r, const QString& table, const QString
     }
 }
 
+// How many test functions (data rows each) got a database on each engine in
+// this process.
+inline int& engineTestsRan(TestEngine engine) {
+    static int counts[2] = {0, 0};
+    return counts[engine == TestEngine::SQLite ? 0 : 1];
+}
+
+// Prints how many tests ran on each engine, so that a run on a machine
+// without a server shows it, and appends "<name> <sqlite> <postgresql>" to
+// the file KARTELLO_ENGINE_COUNTS names (scripts/test adds them up).
+inline void reportEngineCounts(const char* name) {
+    const int sqlite = engineTestsRan(TestEngine::SQLite);
+    const int postgres = engineTestsRan(TestEngine::PostgreSQL);
+    std::printf("%s: %d database tests ran on SQLite, %d on PostgreSQL\n", name, sqlite,
+                postgres);
+    const QString path = qEnvironmentVariable("KARTELLO_ENGINE_COUNTS");
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (file.open(QIODevice::Append | QIODevice::Text))
+        file.write(QStringLiteral("%1 %2 %3\n").arg(name).arg(sqlite).arg(postgres).toUtf8());
+}
+
 // Base of the test classes that run on both engines: a fresh database with
 // the whole schema for every test function; all tests skip on an engine that
 // is not available.
@@ -209,6 +234,7 @@ private slots:
         const QString why = m_r->openEmpty(m_engine);
         if (!why.isEmpty())
             QSKIP(qPrintable(why));
+        ++engineTestsRan(m_engine);
     }
     void cleanup() { m_r.reset(); }
 };
@@ -223,5 +249,6 @@ private slots:
         TestClass onPostgres(TestEngine::PostgreSQL);                                              \
         const int failedOnSqlite = QTest::qExec(&onSqlite, argc, argv);                            \
         const int failedOnPostgres = QTest::qExec(&onPostgres, argc, argv);                        \
+        reportEngineCounts(#TestClass);                                                            \
         return failedOnSqlite + failedOnPostgres;                                                  \
     }
