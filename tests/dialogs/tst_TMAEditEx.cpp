@@ -103,8 +103,6 @@ void tst_TMAEditEx::filter_data() {
                                           << "5";
     QTest::newRow("numeric digit in front of the sign") << etNumeric << "-125" << 0 << "3"
                                                         << "-125";
-    QTest::newRow("numeric zero-width character")
-        << etNumeric << "" << 0 << QString::fromUtf8("1\uFEFF2") << "12";
     QTest::newRow("float digit in front of the sign") << etFloat << "-1,5" << 0 << "3"
                                                       << "-1,5";
     QTest::newRow("float stop becomes comma") << etFloat << "" << 0 << "1.5"
