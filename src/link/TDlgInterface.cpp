@@ -115,13 +115,17 @@ TDlgInterface::TDlgInterface(TInterfaceLink& link, QWidget* parent)
 
     // The link hands over the passes it gives no lane while the dialog shows.
     m_link.SetLaneActivityHandler([this](int lane) { LaneActivity(lane); });
+    m_linkAlive = &m_link;
 
     RetranslateUi();
 }
 
 TDlgInterface::~TDlgInterface() {
-    m_link.SetLaneActivityHandler(nullptr);
-    m_link.InterfaceTestOpen = false;
+    // The link may go first when both go with the main window.
+    if (m_linkAlive) {
+        m_link.SetLaneActivityHandler(nullptr);
+        m_link.InterfaceTestOpen = false;
+    }
 }
 
 void TDlgInterface::RetranslateUi() {

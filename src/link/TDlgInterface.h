@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+
 #include "TDialogBase.h"
 
 #include <array>
@@ -83,6 +85,7 @@ private:
     void RetranslateUi() override;
 
     TInterfaceLink& m_link;
+    QPointer<TInterfaceLink> m_linkAlive;
     TSettings* m_settings = nullptr;
     bool m_busy = false;
 };
