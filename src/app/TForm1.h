@@ -33,6 +33,7 @@ class TFahrerDlg;
 class TSegmentDlg;
 class TInfoDlg;
 class TSelTurnierDlg;
+class TSelTableDlg;
 class TElasticForm;
 class THresTimer;
 class TInterfaceLink;
@@ -161,6 +162,7 @@ public:
     TZeitenDlg* ZeitenDlg = nullptr; // lap-time window
     TInfoDlg* InfoDlg = nullptr;
     TSelTurnierDlg* SelTurnierDlg = nullptr;    // tournaments
+    TSelTableDlg* SelTableDlg = nullptr;        // race tables and their drivers
     TFahrerDlg* FahrerDlg = nullptr;            // global driver list
     TReportPreview* RunResultPreview = nullptr; // the run result report
     std::unique_ptr<MainAmpelHost> StartLights; // start-light bar and false-start dialog
@@ -194,6 +196,9 @@ public:
     void LetzteZeitenClick();
     void Info1Click();
     void AktivesTurnierClick();
+    // The race table dialog for the active tournament, then
+    // AfterRaceTableDialog().
+    void AktivesRennenClick();
     void Fahrerliste1Click();
     // The run result report of the run last driven, in its modal preview
     // (after every run and from "Rennergebnis laden").
