@@ -90,6 +90,25 @@
     </message>
 </context>
 <context>
+    <name>RaceTableFields</name>
+    <message>
+        <source>Bitte das Datum eingeben, zum Beispiel %1.</source>
+        <translation>Please enter the date, for example %1.</translation>
+    </message>
+    <message>
+        <source>„%1“ ist kein gültiges Datum. Bitte so eingeben: %2.</source>
+        <translation>“%1” is not a valid date. Please enter it like this: %2.</translation>
+    </message>
+    <message>
+        <source>Bitte die Laufzeit als hh:mm:ss eingeben, zum Beispiel %1.</source>
+        <translation>Please enter the race time as hh:mm:ss, for example %1.</translation>
+    </message>
+    <message>
+        <source>„%1“ ist keine gültige Laufzeit. Bitte als hh:mm:ss eingeben (Minuten und Sekunden bis 59).</source>
+        <translation>“%1” is not a valid race time. Please enter it as hh:mm:ss (minutes and seconds up to 59).</translation>
+    </message>
+</context>
+<context>
     <name>StartDatabase</name>
     <message>
         <source>Keine Verbindung zum Datenbank-Server:
@@ -740,6 +759,37 @@ Go on with the file database? (No ends the program.)</translation>
     </message>
 </context>
 <context>
+    <name>TGroupsDlg</name>
+    <message>
+        <source>Gruppen</source>
+        <translation>Groups</translation>
+    </message>
+    <message>
+        <source>Gruppen bilden nach:</source>
+        <translation>Build groups by:</translation>
+    </message>
+    <message>
+        <source>Turnierplatz dann Handicap absteigend (Standard)</source>
+        <translation>Tournament Place then Handicap descent (Standard)</translation>
+    </message>
+    <message>
+        <source>Nur Handicap absteigend</source>
+        <translation>Handicap descent only</translation>
+    </message>
+    <message>
+        <source>Runden in diesem Rennen auf-, dann Handicap absteigend</source>
+        <translation>Laps in this Race ascent, then Handicap descent</translation>
+    </message>
+    <message>
+        <source>Maximale Gruppengrösse:</source>
+        <translation>Maximum Group Size:</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>TInterfaceInfo</name>
     <message>
         <source>Aktivieren mit Doppelklick</source>
@@ -917,6 +967,89 @@ Go on with the file database? (No ends the program.)</translation>
     </message>
 </context>
 <context>
+    <name>TSelTableDlg</name>
+    <message>
+        <source>Aktive Tabelle auswählen</source>
+        <translation>Select active table</translation>
+    </message>
+    <message>
+        <source>Aktives Rennen</source>
+        <translation>Active Race</translation>
+    </message>
+    <message>
+        <source>Neu</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>Bearbeiten</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Löschen</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Drucken</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Sortiere Nach:</source>
+        <translation>Sort by:</translation>
+    </message>
+    <message>
+        <source>Fahrer</source>
+        <translation>Driver</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Fahrzeug</source>
+        <translation>Car</translation>
+    </message>
+    <message>
+        <source>Starts</source>
+        <translation>Starts</translation>
+    </message>
+    <message>
+        <source>Runden (abst.)</source>
+        <translation>Laps (desc.)</translation>
+    </message>
+    <message>
+        <source>Handicap (abst.)</source>
+        <translation>Handicap (desc.)</translation>
+    </message>
+    <message>
+        <source>Gruppe</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>Turnierplatz</source>
+        <translation>Tournament Place</translation>
+    </message>
+    <message>
+        <source>Gruppieren</source>
+        <translation>Build Groups</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Neue Tabelle</source>
+        <translation>New Table</translation>
+    </message>
+    <message>
+        <source>Tabelle bearbeiten</source>
+        <translation>Edit Table</translation>
+    </message>
+    <message>
+        <source>Tabelle wirklich mit allen Untereinträgen löschen?</source>
+        <translation>Delete table with all linked datasets! Are You sure?</translation>
+    </message>
+</context>
+<context>
     <name>TSelTurnierDlg</name>
     <message>
         <source>Turnier verwalten</source>
@@ -1080,6 +1213,68 @@ Go on with the file database? (No ends the program.)</translation>
     <message>
         <source>Gesamten Lauf löschen</source>
         <translation>Delete whole Run</translation>
+    </message>
+</context>
+<context>
+    <name>TTableDriversModel</name>
+    <message>
+        <source>Fahrer</source>
+        <translation>Driver</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Fahrzeug</source>
+        <translation>Car</translation>
+    </message>
+    <message>
+        <source>Starts</source>
+        <translation>Starts</translation>
+    </message>
+    <message>
+        <source>Runden</source>
+        <translation>Laps</translation>
+    </message>
+    <message>
+        <source>Handicap</source>
+        <translation>Handicap</translation>
+    </message>
+    <message>
+        <source>Grp</source>
+        <translation>Grp</translation>
+    </message>
+    <message>
+        <source>Inaktiv</source>
+        <translation>Inactive</translation>
+    </message>
+    <message>
+        <source>Das Handicap „%1“ ist keine ganze Zahl.</source>
+        <translation>The handicap “%1” is not a whole number.</translation>
+    </message>
+    <message>
+        <source>Die Gruppe „%1“ ist kein einzelner Buchstabe von A bis Z.</source>
+        <translation>The group “%1” is not a single letter from A to Z.</translation>
+    </message>
+</context>
+<context>
+    <name>TTableNameDlg</name>
+    <message>
+        <source>Datum</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Laufzeit:</source>
+        <translation>RaceTime</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>

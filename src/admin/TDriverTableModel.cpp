@@ -1,31 +1,19 @@
 #include "TDriverTableModel.h"
 
-#include "DbError.h"
-#include "DbTransaction.h"
+#include "SqlTableModels.h"
 #include "TDatabase.h"
 #include "ValidationError.h"
 
-#include <QSqlError>
 #include <QSqlRecord>
 
 namespace {
-// The table as the engine spells it: PostgreSQL folds unquoted names to
-// lower case, and the model quotes the name it is given.
-QString engineTableName(const TDatabase& db, const QString& name) {
-    for (const QString& t : db.tableNames()) {
-        if (t.compare(name, Qt::CaseInsensitive) == 0)
-            return t;
-    }
-    return name;
-}
-
 const char* const columnNames[] = {"ShortName", "Name", "Car", "Handicap"};
 } // namespace
 
 TDriverTableModel::TDriverTableModel(TDatabase& db, int32_t tourID, QObject* parent)
     : QSqlTableModel(parent, db.database()), m_db(db), m_tourID(tourID) {
     setEditStrategy(QSqlTableModel::OnManualSubmit);
-    setTable(engineTableName(db, m_tourID == 0 ? QStringLiteral("NameList")
+    setTable(EngineTableName(db, m_tourID == 0 ? QStringLiteral("NameList")
                                                : QStringLiteral("TDrivers")));
     if (m_tourID != 0)
         setFilter(QStringLiteral("tourid=%1").arg(m_tourID));
@@ -164,19 +152,7 @@ void TDriverTableModel::post() {
             QSqlTableModel::data(index(r, col)).toString().isEmpty())
             throw ValidationError(tr("Der Kurzname (Fahrer) darf nicht leer sein."));
     }
-    QSqlError error;
-    {
-        DbTransaction transaction(m_db);
-        if (submitAll()) {
-            transaction.commit();
-            return;
-        }
-        error = lastError();
-    }
-    // The model counts the rows written before the failure as stored, but
-    // the rollback has undone them: show what the table really holds.
-    select();
-    throw DbError(error);
+    PostModel(m_db, *this);
 }
 
 bool TDriverTableModel::isRemoved(int row) const {

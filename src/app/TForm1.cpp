@@ -23,6 +23,7 @@
 #include "TReportPreview.h"
 #include "TRunSequence.h"
 #include "TSegmentDlg.h"
+#include "TSelTableDlg.h"
 #include "TSelTurnierDlg.h"
 #include "TSerialCommunication.h"
 #include "TShape.h"
@@ -221,6 +222,9 @@ void TForm1::CreateDialogs() {
     SelTurnierDlg = new TSelTurnierDlg(this);
     SelTurnierDlg->SetDatabase(Connection1.get());
     SelTurnierDlg->SetPowerToggle([this] { Fahrstroman1Click(); });
+    SelTableDlg = new TSelTableDlg(this);
+    SelTableDlg->SetDatabase(Connection1.get());
+    SelTableDlg->SetPowerToggle([this] { Fahrstroman1Click(); });
     FahrerDlg = new TFahrerDlg(this);
     FahrerDlg->SetDatabase(Connection1.get());
     FahrerDlg->SetPowerToggle([this] { Fahrstroman1Click(); });
@@ -246,6 +250,23 @@ void TForm1::AktivesTurnierClick() {
     ActiveTourID = SelTurnierDlg->ActiveTourID;
     ActiveTourName = SelTurnierDlg->ActiveTourName;
     AfterTournamentDialog(previous);
+}
+
+void TForm1::AktivesRennenClick() {
+    TSelTableDlg& dlg = *SelTableDlg;
+    dlg.ActiveTourID = ActiveTourID;
+    dlg.ActiveTourName = ActiveTourName;
+    dlg.LanesInUse = Settings.ActiveTracks;
+    dlg.ActiveTabID = ActiveTabID;
+    dlg.ActiveTabName = ActiveTabName;
+    dlg.ActiveRaceTime = ActiveRaceTime;
+    dlg.ActiveRaceInfo = ActiveRaceInfo;
+    dlg.exec();
+    ActiveTabID = dlg.ActiveTabID;
+    ActiveTabName = dlg.ActiveTabName;
+    ActiveRaceTime = dlg.ActiveRaceTime;
+    ActiveRaceInfo = dlg.ActiveRaceInfo;
+    AfterRaceTableDialog();
 }
 
 void TForm1::Fahrerliste1Click() {
@@ -499,6 +520,7 @@ void TForm1::CreateMenu() {
     connect(LetzteZeiten, &QAction::triggered, this, &TForm1::LetzteZeitenClick);
     connect(Info1, &QAction::triggered, this, &TForm1::Info1Click);
     connect(AktivesTurnier, &QAction::triggered, this, &TForm1::AktivesTurnierClick);
+    connect(AktivesRennen, &QAction::triggered, this, &TForm1::AktivesRennenClick);
     connect(Fahrerliste1, &QAction::triggered, this, &TForm1::Fahrerliste1Click);
     connect(Rennergebnisladen1, &QAction::triggered, this, &TForm1::Rennergebnisladen1Click);
     connect(TabRennen, &QAction::triggered, this, &TForm1::TabRennenClick);
@@ -813,8 +835,13 @@ void TForm1::AfterTournamentDialog(int32_t previousTourID) {
 }
 
 void TForm1::AfterRaceTableDialog() {
-    if (ActiveTabID == 0)
+    if (ActiveTabID == 0) {
+        // The active table was deleted (or none was ever chosen): no run
+        // can start on it.
+        NeuerStart1->setEnabled(false);
+        StatusPanel[3]->setText(tr("Kein aktives Rennen ausgewählt"));
         return;
+    }
     NeuerStart1->setEnabled(true);
     StatusPanel[3]->setText(ActiveTabName);
 }
@@ -863,6 +890,8 @@ void TForm1::FormDestroy() {
     Timer1->stop();
     if (SelTurnierDlg)
         SelTurnierDlg->SetDatabase(nullptr);
+    if (SelTableDlg)
+        SelTableDlg->SetDatabase(nullptr);
     if (FahrerDlg)
         FahrerDlg->SetDatabase(nullptr);
     Connection1->close();

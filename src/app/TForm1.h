@@ -34,6 +34,7 @@ class TFahrerDlg;
 class TSegmentDlg;
 class TInfoDlg;
 class TSelTurnierDlg;
+class TSelTableDlg;
 class TElasticForm;
 class THresTimer;
 class TInterfaceLink;
@@ -169,6 +170,7 @@ public:
     TZeitenDlg* ZeitenDlg = nullptr; // lap-time window
     TInfoDlg* InfoDlg = nullptr;
     TSelTurnierDlg* SelTurnierDlg = nullptr;    // tournaments
+    TSelTableDlg* SelTableDlg = nullptr;        // race tables and their drivers
     TFahrerDlg* FahrerDlg = nullptr;            // global driver list
     TReportPreview* RunResultPreview = nullptr; // the run result report
     TTabellenAdm* TabellenAdm = nullptr;        // table administration, modeless
@@ -203,6 +205,9 @@ public:
     void LetzteZeitenClick();
     void Info1Click();
     void AktivesTurnierClick();
+    // The race table dialog for the active tournament, then
+    // AfterRaceTableDialog().
+    void AktivesRennenClick();
     void Fahrerliste1Click();
     // The run result report of the run last driven, in its modal preview
     // (after every run and from "Rennergebnis laden").

@@ -111,4 +111,16 @@ bool FormGroups(TDatabase& db, int32_t tourID, int32_t tabID, Order order, int m
     });
 }
 
+QString SeedingOrderBy(Order order) {
+    switch (order) {
+    case Order::PlaceThenHandicap:
+        return QStringLiteral("order by place desc,handicap desc,shortname");
+    case Order::Handicap:
+        return QStringLiteral("order by handicap desc,laps,starts,shortname");
+    case Order::LapsThenHandicap:
+        break;
+    }
+    return QStringLiteral("order by laps,handicap desc,shortname");
+}
+
 } // namespace DriverGrouping

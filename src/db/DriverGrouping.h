@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QChar>
+#include <QString>
 #include <cstdint>
 #include <vector>
 
@@ -33,5 +34,10 @@ std::vector<QChar> Letters(const std::vector<bool>& active, int maxSize);
 // reporter and leaves every group as it was. Returns whether it ran to its
 // end.
 bool FormGroups(TDatabase& db, int32_t tourID, int32_t tabID, Order order, int maxSize);
+
+// The ORDER BY line that lists the drivers of a table in the seeding order
+// of `order`, so that a grid shows the groups as FormGroups handed them out
+// (the short name breaks ties, as in the seeding).
+QString SeedingOrderBy(Order order);
 
 } // namespace DriverGrouping

@@ -9,7 +9,10 @@
 #include "SqlInsert.h"
 #include "TDatabase.h"
 #include "TInterfaceLink.h"
+#include "TGroupsDlg.h"
+#include "TSelTableDlg.h"
 #include "TSelTurnierDlg.h"
+#include "TTableNameDlg.h"
 #include "TTurnierNameDlg.h"
 #include "TQRStandard.h"
 #include "TReportPreview.h"
@@ -23,6 +26,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
+#include <QRadioButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -64,6 +69,7 @@ private slots:
     void lapTimesShowTheLogOfThatMoment();
     void infoBoxFromTheHelpMenu();
     void importedDriversMakeTheActiveTournament();
+    void raceTableIsCreatedGroupedAndMadeActive();
     void newWindowsFollowTheLanguage();
     void runResultBeforeAnyRunHasNoRows();
     void runResultAfterARunAndAgainFromTheMenu();
@@ -213,6 +219,77 @@ void tst_AdminMenus::importedDriversMakeTheActiveTournament() {
     QCOMPARE(f.StatusPanel[2]->text(), QString("Clubmeisterschaft"));
 }
 
+// The operator's way from the active tournament to the first run: a race
+// table for it, its drivers grouped, the table made active.
+void tst_AdminMenus::raceTableIsCreatedGroupedAndMadeActive() {
+    TForm1& f = *m_form;
+    for (const char* name : {"Ann", "Bob", "Cleo", "Dora", "Emil"})
+        SqlInsert(*f.Connection1, "NameList").set("ShortName", name).set("Handicap", 0).exec();
+    duringModal(f.AktivesTurnier, [&](QDialog& d) {
+        auto& sel = static_cast<TSelTurnierDlg&>(d);
+        QTimer::singleShot(0, [&sel] {
+            QTest::keyClicks(sel.NameDlg->Name, "Winterpokal");
+            QTest::mouseClick(sel.NameDlg->OKBtn, Qt::LeftButton);
+        });
+        QTest::mouseClick(sel.NewTable, Qt::LeftButton);
+        QTest::mouseClick(sel.OKBtn, Qt::LeftButton);
+    });
+    QCOMPARE(f.ActiveTourID, 1);
+    QVERIFY(f.AktivesRennen->isEnabled());
+    QVERIFY(!f.NeuerStart1->isEnabled());
+    QCOMPARE(f.StatusPanel[3]->text(), QString("Kein aktives Rennen ausgewählt"));
+
+    const int lanes = f.Settings.ActiveTracks;
+    QString tournamentShown, slider;
+    int shownDrivers = -1;
+    QDialog* dlg = duringModal(f.AktivesRennen, [&](QDialog& d) {
+        auto& sel = static_cast<TSelTableDlg&>(d);
+        tournamentShown = sel.Turnier->text();
+        // New: today's date as offered, a title and three minutes a heat.
+        QTimer::singleShot(0, [&sel] {
+            TTableNameDlg& n = *sel.TableNameDlg;
+            QTest::keyClicks(n.Name, "Vorlauf");
+            n.Time->setFocus();
+            n.Time->setCursorPosition(0);
+            QTest::keyClicks(n.Time, "000300");
+            QTest::mouseClick(n.OKBtn, Qt::LeftButton);
+        });
+        QTest::mouseClick(sel.NewTable, Qt::LeftButton);
+        shownDrivers = sel.DBGridEh1->model()->rowCount();
+        // Groups of as many drivers as lanes, in the standard order.
+        QTimer::singleShot(0, [&sel, &slider] {
+            TGroupsDlg& g = *sel.GroupsDlg;
+            slider = g.MaxInfo->text();
+            QTest::mouseClick(g.OKBtn, Qt::LeftButton);
+        });
+        QTest::mouseClick(sel.Gruppieren, Qt::LeftButton);
+        QTest::mouseClick(sel.OKBtn, Qt::LeftButton);
+    });
+    QCOMPARE(dlg, static_cast<QDialog*>(f.SelTableDlg));
+    QCOMPARE(tournamentShown, QString("Winterpokal"));
+    QCOMPARE(shownDrivers, 5);
+    QCOMPARE(slider, QString::number(lanes));
+    QCOMPARE(f.ActiveTabID, 1);
+    QCOMPARE(f.ActiveTabName, QString("Vorlauf"));
+    QCOMPARE(f.ActiveRaceTime, QString("00:03:00"));
+    QCOMPARE(f.ActiveRaceInfo, QString("%1 x 00:03:00").arg(lanes));
+    QVERIFY(f.NeuerStart1->isEnabled());
+    QCOMPARE(f.StatusPanel[3]->text(), QString("Vorlauf"));
+    QSqlQuery q = f.Connection1->exec("select grp, count(*) from drivers where tourid=1 and "
+                                      "tabid=1 group by grp order by grp");
+    QStringList sizes;
+    while (q.next())
+        sizes << q.value(0).toString() + "=" + q.value(1).toString();
+    QCOMPARE(sizes.first(), QString("A=%1").arg(std::min(lanes, 5)));
+    QCOMPARE(sizes.size(), lanes >= 5 ? 1 : 2);
+
+    // Escape leaves the active race table as it was.
+    duringModal(f.AktivesRennen, [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
+    QCOMPARE(f.ActiveTabID, 1);
+    QVERIFY(f.NeuerStart1->isEnabled());
+    QCOMPARE(f.StatusPanel[3]->text(), QString("Vorlauf"));
+}
+
 void tst_AdminMenus::newWindowsFollowTheLanguage() {
     TForm1& f = *m_form;
     TSelTurnierDlg& sel = *f.SelTurnierDlg;
@@ -222,6 +299,14 @@ void tst_AdminMenus::newWindowsFollowTheLanguage() {
     QCOMPARE(sel.DBNavigator1->button(TDBNavigator::Refresh)->toolTip(), QString("Refresh"));
     QCOMPARE(sel.DBGridEh2->model()->headerData(1, Qt::Horizontal).toString(), QString("Driver"));
     QCOMPARE(f.FahrerDlg->Sort->itemText(2), QString("Car"));
+    TSelTableDlg& tables = *f.SelTableDlg;
+    QCOMPARE(tables.windowTitle(), QString("Select active table"));
+    QCOMPARE(tables.Sort->itemText(7), QString("Tournament Place"));
+    QCOMPARE(tables.Gruppieren->text(), QString("Build Groups"));
+    QCOMPARE(tables.GroupsDlg->G2->text(), QString("Handicap descent only"));
+    QCOMPARE(tables.DBGridEh1->model()->headerData(
+                 tables.DBGridEh1->horizontalHeader()->logicalIndex(7), Qt::Horizontal),
+             QVariant("Inactive"));
     f.Deutsch1->trigger();
     QCoreApplication::processEvents();
     QCOMPARE(sel.DBNavigator1->button(TDBNavigator::Refresh)->toolTip(),

@@ -143,6 +143,15 @@ void tst_DriverGrouping::seedingOrders() {
     // One driver a group shows the whole seeding order.
     QVERIFY(DriverGrouping::FormGroups(db(), 1, 2, DriverGrouping::Order(order), 1));
     QCOMPARE(groups(), expected);
+    // The grid's order after grouping lists the drivers as they were seeded.
+    QSqlQuery q = db().exec("select shortname, grp from drivers where tourid=1 and tabid=2\n" +
+                            DriverGrouping::SeedingOrderBy(DriverGrouping::Order(order)));
+    QStringList letters;
+    while (q.next()) {
+        if (!q.value(1).toString().trimmed().isEmpty())
+            letters << q.value(1).toString();
+    }
+    QCOMPARE(letters, (QStringList{"A", "B", "C", "D"}));
 }
 
 void tst_DriverGrouping::failureChangesNothing() {
