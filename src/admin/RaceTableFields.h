@@ -17,7 +17,7 @@ QString DefaultDuration(); // "00:01:00"
 
 // The order of the date field: the locale's short date format, but day,
 // month, year with its separator where the locale puts the year first
-// (as the Part rearranges "2004-03-14" into "14-03-2004").
+// (so "2004-03-14" becomes "14-03-2004", matching the field's mask).
 QString DateFieldFormat();
 // Input masks of the two fields ("99.99.9999;_", "99:99:99;_").
 QString DateMask();

@@ -175,17 +175,21 @@ void TSelTableDlg::SetDatabase(TDatabase* db) {
     m_drivers = new TTableDriversModel(*db, this);
     DBGridEh1->setModel(m_drivers);
     DBGridEh1->setItemDelegate(new TTableDriversDelegate(*m_drivers, DBGridEh1));
-    // The eight columns of the Part in its order; the others hidden.
+    // The eight columns the operator works with, in their order; the others
+    // hidden. Without a database (or its table) there are none to arrange.
     QHeaderView* header = DBGridEh1->horizontalHeader();
     for (int c = 0; c < m_drivers->columnCount(); ++c)
         DBGridEh1->setColumnHidden(c, true);
     for (int k = 0; k < TTableDriversModel::ColumnCount; ++k) {
         const int c = m_drivers->modelColumn(TTableDriversModel::Column(k));
+        if (c < 0)
+            continue;
         DBGridEh1->setColumnHidden(c, false);
         header->moveSection(header->visualIndex(c), k);
     }
-    header->setSectionResizeMode(m_drivers->modelColumn(TTableDriversModel::Name),
-                                 QHeaderView::Stretch);
+    const int nameColumn = m_drivers->modelColumn(TTableDriversModel::Name);
+    if (nameColumn >= 0)
+        header->setSectionResizeMode(nameColumn, QHeaderView::Stretch);
     // Queued: the refusal comes from inside the grid's editor.
     connect(
         m_drivers, &TTableDriversModel::Refused, this, [](const QString& why) { ShowNotice(why); },

@@ -630,7 +630,7 @@ void tst_TSelTableDlg::gridEditsHandicapGroupAndInactive() {
     QCOMPARE(gridNames(), (QStringList{"Ann", "Bob"}));
     QTableView* grid = m_dlg->DBGridEh1;
     const TTableDriversModel& m = model();
-    // The first five columns are read-only, in the Part's order.
+    // The first five columns are read-only, in the grid's order.
     for (int k = 0; k < TTableDriversModel::ColumnCount; ++k) {
         const auto column = TTableDriversModel::Column(k);
         QCOMPARE(grid->horizontalHeader()->visualIndex(m.modelColumn(column)), k);
