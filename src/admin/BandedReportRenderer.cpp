@@ -1,5 +1,7 @@
 #include "BandedReportRenderer.h"
 
+#include "DeviceScale.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
@@ -25,50 +27,6 @@ const QImage& logo() {
     static const QImage picture(QStringLiteral(":/pictures/logo.jpg"));
     return picture;
 }
-
-// Points of the layout turned into pixels of the painter's device, by its
-// logical resolution.
-class DeviceScale {
-public:
-    DeviceScale(const QPainter& painter, const QRectF& content)
-        : m_kx(painter.device()->logicalDpiX() / 72.0),
-          m_ky(painter.device()->logicalDpiY() / 72.0), m_origin(content.topLeft()) {}
-
-    double x(double pt) const { return m_origin.x() + pt * m_kx; }
-    double y(double pt) const { return m_origin.y() + pt * m_ky; }
-    QRectF rect(double left, double top, double width, double height) const {
-        return QRectF(x(left), y(top), width * m_kx, height * m_ky);
-    }
-    double width(double pt) const { return pt * m_kx; }
-    double toPt(double px) const { return px / m_kx; }
-    double heightToPt(double px) const { return px / m_ky; }
-
-    // Arial (Liberation Sans where Arial is not installed) at `pointSize`,
-    // in whole pixels of the device.
-    QFont font(double pointSize, bool bold, bool italic = false, bool fixedPitch = false) const {
-        QFont f;
-        if (fixedPitch) {
-            f.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")});
-            f.setStyleHint(QFont::Monospace);
-        } else {
-            f.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
-        }
-        f.setPixelSize(std::max(1, int(std::lround(pointSize * m_ky))));
-        f.setBold(bold);
-        f.setItalic(italic);
-        return f;
-    }
-    QPen pen(const QColor& colour, double widthPt, Qt::PenStyle style = Qt::SolidLine) const {
-        QPen p(colour, std::max(1.0, widthPt * m_ky), style);
-        p.setCapStyle(Qt::FlatCap);
-        return p;
-    }
-
-private:
-    double m_kx;
-    double m_ky;
-    QPointF m_origin;
-};
 
 // Left edges of the columns and the right edge of the last, in points.
 std::vector<double> columnEdges(const Report& report, double widthPt) {

@@ -31,11 +31,16 @@ public:
     double toPt(double px) const { return px / m_kx; }
     double heightToPt(double px) const { return px / m_ky; }
 
-    // Arial (Liberation Sans where Arial is not installed) at `pointSize`,
-    // in whole pixels of the device.
-    QFont font(double pointSize, bool bold, bool italic = false) const {
+    // Arial (Liberation Sans where Arial is not installed), or a fixed-pitch
+    // face, at `pointSize`, in whole pixels of the device.
+    QFont font(double pointSize, bool bold, bool italic = false, bool fixedPitch = false) const {
         QFont f;
-        f.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+        if (fixedPitch) {
+            f.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")});
+            f.setStyleHint(QFont::Monospace);
+        } else {
+            f.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+        }
         f.setPixelSize(std::max(1, int(std::lround(pointSize * m_ky))));
         f.setBold(bold);
         f.setItalic(italic);
