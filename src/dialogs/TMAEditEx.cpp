@@ -104,19 +104,20 @@ QString TMAEditEx::unselectedText() const {
 }
 
 bool TMAEditEx::accepts(QChar c) const {
-    // A digit in front of the sign would make "3-125", which is no number.
-    const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9') &&
-                       !(caretPosition() == 0 && unselectedTail().startsWith(QLatin1Char('-')));
+    // Nothing goes in front of the sign: a digit would make "3-125", a
+    // comma ",-5", neither of them a number.
+    const bool beforeSign = caretPosition() == 0 && unselectedTail().startsWith(QLatin1Char('-'));
+    const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9') && !beforeSign;
     // A sign only in front, and only one.
-    const bool sign = c == QLatin1Char('-') && caretPosition() == 0 &&
-                      !unselectedTail().startsWith(QLatin1Char('-'));
+    const bool sign = c == QLatin1Char('-') && caretPosition() == 0 && !beforeSign;
     switch (m_editType) {
     case etNumeric:
         return digit || sign;
     case etFloat:
     case etCurrency:
         return digit || sign ||
-               (c == QLatin1Char(',') && !unselectedText().contains(QLatin1Char(',')));
+               (c == QLatin1Char(',') && !beforeSign &&
+                !unselectedText().contains(QLatin1Char(',')));
     case etString:
     case etPassword:
         break;

@@ -105,6 +105,8 @@ void tst_TMAEditEx::filter_data() {
                                                         << "-125";
     QTest::newRow("float digit in front of the sign") << etFloat << "-1,5" << 0 << "3"
                                                       << "-1,5";
+    QTest::newRow("float comma in front of the sign") << etFloat << "-5" << 0 << ".,"
+                                                      << "-5";
     QTest::newRow("float stop becomes comma") << etFloat << "" << 0 << "1.5"
                                               << "1,5";
     QTest::newRow("float one comma only") << etFloat << "" << 0 << "1,5.3,"
