@@ -41,6 +41,7 @@ private slots:
     void silentBoxSendsNothing();
     void burstsHandOverManyBytesAtOnce();
     void randomLapsStayAroundTheMean();
+    void randomLapsStopWhileTrackPowerIsOff();
     void unplugEndsTheLine();
     void script_data();
     void script();
@@ -140,6 +141,30 @@ void tst_BoxSimulator::randomLapsStayAroundTheMean() {
             previous = p.ByteNs;
         }
     }
+}
+
+// Cars stand while the program holds the track power off (start lights,
+// pauses), so an emulated evening shows no false starts the program did not
+// cause itself.
+void tst_BoxSimulator::randomLapsStopWhileTrackPowerIsOff() {
+    BoxSimulator box;
+    QVERIFY(box.Start({}));
+    Line line(box.DevicePath());
+    QVERIFY(line.port.open(QIODevice::ReadWrite));
+    box.StartRandomLaps(2, 0.1, 0.02, 7);
+    QTRY_VERIFY_WITH_TIMEOUT(!box.Passes().empty(), kWait);
+    line.port.write(QByteArray(1, char(0x80))); // power off
+    QTRY_VERIFY_WITH_TIMEOUT(!box.TrackPower(), kWait);
+    const int64_t off = box.ControlBytes().back().Ns;
+    QTest::qWait(400); // four laps' time: no car may pass in it
+    for (const auto& p : box.Passes())
+        QVERIFY2(p.ByteNs <= off + 5'000'000, qPrintable(QString::number(p.ByteNs - off)));
+    line.port.write(QByteArray(1, char(0x88))); // power on
+    QTRY_VERIFY_WITH_TIMEOUT(box.TrackPower(), kWait);
+    const int64_t on = box.ControlBytes().back().Ns;
+    QTRY_VERIFY_WITH_TIMEOUT(box.Passes().back().ByteNs > on, kWait);
+    for (const auto& p : box.Passes())
+        QVERIFY(p.ByteNs <= off + 5'000'000 || p.ByteNs >= on + 80'000'000);
 }
 
 void tst_BoxSimulator::unplugEndsTheLine() {

@@ -13,8 +13,8 @@ BoxConsole::BoxConsole(BoxSimulator& box, int lanes, QObject* parent)
 
 QString BoxConsole::Help() {
     return QStringLiteral("commands: p <lane> pass | s silent on/off | b <ms> bursts (0 = off) |\n"
-                          "          r <mean s> [spread s] random laps (r 0 = off) | u unplug | "
-                          "q quit");
+                          "          r <mean s> [spread s] random laps (r 0 = off; they pause while the\n"
+                          "          program holds the track power off) | u unplug | q quit");
 }
 
 void BoxConsole::readInput() {

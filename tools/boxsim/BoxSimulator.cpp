@@ -168,10 +168,32 @@ void BoxSimulator::StartRandomLaps(int lanes, double meanSeconds, double spreadS
     m_meanNs = meanSeconds * 1e9;
     m_spreadNs = std::abs(spreadSeconds) * 1e9;
     m_generator.seed(seed);
-    const int64_t from = firstNs > 0 ? firstNs : NowNs();
+    if (firstNs > 0) {
+        for (int lane = 0; lane < 8; ++lane)
+            m_nextRandom[lane] = firstNs + static_cast<int64_t>(lane) * 37'000'000;
+    } else {
+        restartRandomLaps(NowNs());
+    }
+}
+
+void BoxSimulator::restartRandomLaps(int64_t from) {
     for (int lane = 0; lane < 8; ++lane)
-        m_nextRandom[lane] = from + static_cast<int64_t>(firstNs > 0 ? 0.0 : nextLapGap()) +
-                             static_cast<int64_t>(lane) * 37'000'000;
+        m_nextRandom[lane] =
+            from + static_cast<int64_t>(nextLapGap()) + static_cast<int64_t>(lane) * 37'000'000;
+}
+
+void BoxSimulator::applyControlByte(const ControlByte& c) {
+    if (!(c.Value & 0x80))
+        return;
+    const bool power = (c.Value & 0x08) != 0;
+    if (power && !m_trackPower && m_random)
+        restartRandomLaps(c.Ns);
+    m_trackPower = power;
+}
+
+bool BoxSimulator::TrackPower() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_trackPower;
 }
 
 void BoxSimulator::StopRandomLaps() {
@@ -247,7 +269,7 @@ uint8_t BoxSimulator::composeByte(int64_t slot, int64_t endNs) {
             startPass(lane, q.front(), slot, endNs);
             q.pop_front();
         }
-        if (m_random && lane < m_randomLanes && m_nextRandom[lane] <= endNs) {
+        if (m_random && m_trackPower && lane < m_randomLanes && m_nextRandom[lane] <= endNs) {
             startPass(lane, m_nextRandom[lane], slot, endNs);
             m_nextRandom[lane] += static_cast<int64_t>(nextLapGap());
         }
@@ -342,6 +364,8 @@ void BoxSimulator::run() {
                     m_bytesSent += static_cast<uint64_t>(n);
                 pending.clear(); // what the line did not take is lost, as on a wire
             }
+            for (const auto& c : newControlBytes)
+                applyControlByte(c);
             m_controlBytes.insert(m_controlBytes.end(), newControlBytes.begin(),
                                   newControlBytes.end());
             newPasses.assign(m_passes.begin() + static_cast<ptrdiff_t>(passesReported),

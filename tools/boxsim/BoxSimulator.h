@@ -64,6 +64,11 @@ public:
     void StartRandomLaps(int lanes, double meanSeconds, double spreadSeconds, uint32_t seed,
                          int64_t firstNs = 0);
     void StopRandomLaps();
+    // Random laps stop while the program has the track power switched off
+    // (a control byte with the power bit clear), as real cars do; from the
+    // next power-on they start again one lap from then. Power counts as on
+    // until the first control byte says otherwise.
+    bool TrackPower() const;
     // Pulls the plug: the device disappears while the program has it open.
     void Unplug();
 
@@ -85,6 +90,8 @@ private:
     void run();
     uint8_t composeByte(int64_t slot, int64_t endNs); // m_mutex held
     void startPass(int lane, int64_t ns, int64_t slot, int64_t endNs);
+    void applyControlByte(const ControlByte& c); // m_mutex held
+    void restartRandomLaps(int64_t from);       // m_mutex held
     double nextLapGap();
     void wake();
     void closeDevice();
@@ -111,6 +118,7 @@ private:
     double m_meanNs = 0;
     double m_spreadNs = 0;
     int64_t m_nextRandom[8] = {};
+    bool m_trackPower = true;
     std::mt19937 m_generator;
 
     std::vector<ControlByte> m_controlBytes;
