@@ -1,5 +1,6 @@
 #include "TFahrerDlg.h"
 
+#include "AdminIcons.h"
 #include "DriverCsv.h"
 #include "DriverGrid.h"
 #include "MessageBoxes.h"
@@ -36,7 +37,8 @@ TFahrerDlg::TFahrerDlg(QWidget* parent) : TDialogBase(parent) {
     OKBtn->setDefault(true);
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setText(QStringLiteral("🖶"));
+    SpeedButton1->setIcon(PrinterIcon());
+    SpeedButton1->setIconSize(QSize(20, 20));
     Import = new QToolButton(this);
     Import->setObjectName(QStringLiteral("Import"));
     Import->setText(QStringLiteral("CSV ⇲"));

@@ -1,5 +1,6 @@
 #include "TSelTableDlg.h"
 
+#include "AdminIcons.h"
 #include "DbError.h"
 #include "DriverGrouping.h"
 #include "GridPrinter.h"
@@ -40,26 +41,6 @@ QFont bold(QFont f) {
 }
 
 // A printer drawn at run time: no font needs to have a printer glyph.
-QIcon printerIcon() {
-    QPixmap picture(32, 32);
-    picture.fill(Qt::transparent);
-    QPainter p(&picture);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::black, 1.5));
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(9, 3, 14, 10)); // paper going in
-    p.setBrush(QColor(128, 128, 128));
-    p.drawRoundedRect(QRectF(3, 11, 26, 12), 2, 2); // body
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(8, 19, 16, 10)); // paper coming out
-    p.drawLine(QPointF(11, 23), QPointF(21, 23));
-    p.drawLine(QPointF(11, 26), QPointF(21, 26));
-    p.setBrush(QColor(0, 160, 0));
-    p.setPen(Qt::NoPen);
-    p.drawEllipse(QRectF(24, 14, 3, 3)); // power light
-    return QIcon(picture);
-}
-
 constexpr int kSortCount = 8;
 constexpr int kDefaultSort = 4; // "Runden (abst.)"
 
@@ -89,7 +70,7 @@ TSelTableDlg::TSelTableDlg(QWidget* parent) : TDialogBase(parent) {
     ClearTable->setObjectName(QStringLiteral("ClearTable"));
     Print = new QToolButton(this);
     Print->setObjectName(QStringLiteral("Print"));
-    Print->setIcon(printerIcon());
+    Print->setIcon(PrinterIcon());
     Print->setIconSize(QSize(20, 20));
 
     DBGridEh1 = new QTableView(this);

@@ -1,5 +1,6 @@
 #include "TInterfaceLink.h"
 
+#include "HresCounter.h"
 #include "THresTimer.h"
 #include "TSerialCommunication.h"
 
@@ -262,14 +263,26 @@ void TInterfaceLink::InterfaceInfoDblClick() {
 // --- Supervision and simulation -----------------------------------------
 
 void TInterfaceLink::Supervise() {
+    // The tick is late whenever the window was busy (a modal start-light bar,
+    // the recording of a heat): the bytes since the last tick then span more
+    // than a second, and only their rate per second says whether the device
+    // sends faster than the line can carry.
+    const HresCounter* counter = m_timer.counter();
+    const int64_t now = counter->now();
+    const int64_t elapsedMs =
+        m_previousSupervision < 0
+            ? 1000
+            : std::max<int64_t>(1000, (now - m_previousSupervision) * 1000 / counter->frequency());
+    m_previousSupervision = now;
+    const int64_t perSecond = int64_t(ByteCount - m_previousCount) * 1000 / elapsedMs;
     // While the simulation runs the race does not depend on the box, so a
     // silent line neither hides the simulation's panel nor pauses the race.
-    if (m_port.GetActive() && ByteCount - m_previousCount > kMaxLineRate && !m_simulation) {
+    if (m_port.GetActive() && perSecond > int64_t(kMaxLineRate) && !m_simulation) {
         // More than the line can carry: not a box (a USB adapter that
         // ignores the line settings, or a faulty device).
         setInfo(TInterfaceInfo::State::LowRate,
-                QStringLiteral("Check Port - Rate %1/sec.").arg(ByteCount - m_previousCount),
-                TInterfaceInfo::Red, Hint::On);
+                QStringLiteral("Check Port - Rate %1/sec.").arg(perSecond), TInterfaceInfo::Red,
+                Hint::On);
     }
     if (m_port.GetActive() && ByteCount == m_previousCount && !m_simulation) {
         setInfo(TInterfaceInfo::State::NoAnswer, tr("Interface antwortet nicht"),

@@ -164,6 +164,7 @@ private:
     QRandomGenerator m_random;
     TInterfaceInfo m_info;
     uint32_t m_previousCount = 0;
+    int64_t m_previousSupervision = -1; // counter reading at the last Supervise()
     bool m_simulation = false;
     bool m_powerOn = false;
     bool m_checking = false;

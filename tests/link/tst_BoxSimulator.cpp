@@ -164,7 +164,7 @@ void tst_BoxSimulator::randomLapsStopWhileTrackPowerIsOff() {
     const int64_t on = box.ControlBytes().back().Ns;
     QTRY_VERIFY_WITH_TIMEOUT(box.Passes().back().ByteNs > on, kWait);
     for (const auto& p : box.Passes())
-        QVERIFY(p.ByteNs <= off + 5'000'000 || p.ByteNs >= on + 80'000'000);
+        QVERIFY(p.ByteNs <= off + 5'000'000 || p.ByteNs >= on + 300'000'000);
 }
 
 void tst_BoxSimulator::unplugEndsTheLine() {

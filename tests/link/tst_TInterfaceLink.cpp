@@ -102,6 +102,8 @@ private slots:
     void startUpWithSilentBox();
     void supervision_data();
     void supervision();
+    void floodIsMeasuredPerSecond_data();
+    void floodIsMeasuredPerSecond();
     void silenceIsNotClearedByResumedStream();
     void unpluggedDuringRacePausesIt();
     void simulationSwitch();
@@ -502,6 +504,36 @@ void tst_TInterfaceLink::supervision() {
         QVERIFY(rig.link.InterfaceInfo().Hint);
     }
     QTEST(rig.autoPauses, "autoPauses");
+}
+
+// The tick comes late while the window is busy (a modal start-light bar, a
+// heat being recorded): the bytes of two seconds are no flood.
+void tst_TInterfaceLink::floodIsMeasuredPerSecond_data() {
+    QTest::addColumn<int>("elapsedMs");
+    QTest::addColumn<int>("bytes");
+    QTest::addColumn<bool>("flood");
+    QTest::newRow("healthy box, tick on time") << 1000 << 872 << false;
+    QTest::newRow("healthy box, tick 2 s late") << 3000 << 2616 << false;
+    QTest::newRow("too fast, tick on time") << 1000 << 1604 << true;
+    QTest::newRow("too fast, tick late") << 2000 << 3208 << true;
+}
+
+void tst_TInterfaceLink::floodIsMeasuredPerSecond() {
+    QFETCH(int, elapsedMs);
+    QFETCH(int, bytes);
+    QFETCH(bool, flood);
+    Rig rig;
+    rig.open();
+    rig.feed(900);
+    rig.link.Supervise(); // remembers the count and the time
+    QCOMPARE(rig.link.InterfaceInfo().Status == TInterfaceInfo::State::LowRate, false);
+    rig.clock.advanceMs(elapsedMs);
+    rig.feed(bytes);
+    rig.link.Supervise();
+    QCOMPARE(rig.link.InterfaceInfo().Status == TInterfaceInfo::State::LowRate, flood);
+    if (flood)
+        QCOMPARE(rig.link.InterfaceInfo().Caption,
+                 QStringLiteral("Check Port - Rate %1/sec.").arg(bytes * 1000 / elapsedMs));
 }
 
 void tst_TInterfaceLink::silenceIsNotClearedByResumedStream() {

@@ -172,14 +172,18 @@ void BoxSimulator::StartRandomLaps(int lanes, double meanSeconds, double spreadS
         for (int lane = 0; lane < 8; ++lane)
             m_nextRandom[lane] = firstNs + static_cast<int64_t>(lane) * 37'000'000;
     } else {
-        restartRandomLaps(NowNs());
+        restartRandomLaps(NowNs(), false);
     }
 }
 
-void BoxSimulator::restartRandomLaps(int64_t from) {
+void BoxSimulator::restartRandomLaps(int64_t from, bool fromGrid) {
+    // From the grid a car reaches the line after a short run-up (it stands
+    // just behind it); otherwise it is somewhere on its lap.
+    std::uniform_real_distribution<double> runUp(0.3e9, 1.0e9);
     for (int lane = 0; lane < 8; ++lane)
-        m_nextRandom[lane] =
-            from + static_cast<int64_t>(nextLapGap()) + static_cast<int64_t>(lane) * 37'000'000;
+        m_nextRandom[lane] = from +
+                             static_cast<int64_t>(fromGrid ? runUp(m_generator) : nextLapGap()) +
+                             static_cast<int64_t>(lane) * 37'000'000;
 }
 
 void BoxSimulator::applyControlByte(const ControlByte& c) {
@@ -187,7 +191,7 @@ void BoxSimulator::applyControlByte(const ControlByte& c) {
         return;
     const bool power = (c.Value & 0x08) != 0;
     if (power && !m_trackPower && m_random)
-        restartRandomLaps(c.Ns);
+        restartRandomLaps(c.Ns, true);
     m_trackPower = power;
 }
 

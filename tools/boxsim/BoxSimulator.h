@@ -65,8 +65,9 @@ public:
                          int64_t firstNs = 0);
     void StopRandomLaps();
     // Random laps stop while the program has the track power switched off
-    // (a control byte with the power bit clear), as real cars do; from the
-    // next power-on they start again one lap from then. Power counts as on
+    // (a control byte with the power bit clear), as real cars do; at the
+    // next power-on they start from the grid, just behind the line, and
+    // cross it within a second. Power counts as on
     // until the first control byte says otherwise.
     bool TrackPower() const;
     // Pulls the plug: the device disappears while the program has it open.
@@ -91,7 +92,7 @@ private:
     uint8_t composeByte(int64_t slot, int64_t endNs); // m_mutex held
     void startPass(int lane, int64_t ns, int64_t slot, int64_t endNs);
     void applyControlByte(const ControlByte& c); // m_mutex held
-    void restartRandomLaps(int64_t from);       // m_mutex held
+    void restartRandomLaps(int64_t from, bool fromGrid); // m_mutex held
     double nextLapGap();
     void wake();
     void closeDevice();
