@@ -90,7 +90,9 @@ void tst_TSegmentDlg::typedLaneAfterLane() {
     QCOMPARE(QApplication::focusWidget(), f.dialog.OKBtn);
     QVERIFY(f.dialog.isVisible());
 
-    QTest::mouseClick(f.dialog.OKBtn, Qt::LeftButton);
+    // Enter once more on OK records the run.
+    QTest::keyClick(f.dialog.OKBtn, Qt::Key_Return);
+    QVERIFY(!f.dialog.isVisible());
     QCOMPARE(f.dialog.result(), int(QDialog::Accepted));
     const std::array<int32_t, 8> expected{7, 99, 0, 12, 0, 0, 0, 0};
     QCOMPARE(f.dialog.LaneSegments(), expected);
