@@ -1,6 +1,7 @@
 #include "TFahrerDlg.h"
 
 #include "AdminIcons.h"
+#include "PreviewScrolling.h"
 #include "DriverCsv.h"
 #include "DriverGrid.h"
 #include "MessageBoxes.h"
@@ -184,6 +185,7 @@ void TFahrerDlg::PrintClick() {
         Post();
         QPrinter printer(QPrinter::HighResolution);
         QPrintPreviewDialog preview(&printer, this);
+        KeepPreviewScrollBarSteady(&preview);
         connect(&preview, &QPrintPreviewDialog::paintRequested, this,
                 [this](QPrinter* p) { PrintTo(p); });
         preview.exec();

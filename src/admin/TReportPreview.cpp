@@ -1,5 +1,6 @@
 #include "TReportPreview.h"
 
+#include "PreviewScrolling.h"
 #include "ReportCsv.h"
 #include "ReportFileError.h"
 
@@ -35,6 +36,7 @@ TReportPreview::TReportPreview(QWidget* parent)
 
     Preview = new QPrintPreviewWidget(m_printer.get(), this);
     Preview->setZoomMode(QPrintPreviewWidget::FitToWidth);
+    KeepPreviewScrollBarSteady(Preview);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

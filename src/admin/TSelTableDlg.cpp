@@ -1,6 +1,7 @@
 #include "TSelTableDlg.h"
 
 #include "AdminIcons.h"
+#include "PreviewScrolling.h"
 #include "DbError.h"
 #include "DriverGrouping.h"
 #include "GridPrinter.h"
@@ -422,6 +423,7 @@ void TSelTableDlg::PrintClick() {
         Post();
         QPrinter printer(QPrinter::HighResolution);
         QPrintPreviewDialog preview(&printer, this);
+        KeepPreviewScrollBarSteady(&preview);
         connect(&preview, &QPrintPreviewDialog::paintRequested, this,
                 [this](QPrinter* p) { PrintTo(p); });
         preview.exec();

@@ -4,6 +4,8 @@
 #include "TReportPreview.h"
 
 #include <QAction>
+#include <QAbstractScrollArea>
+#include <QScrollBar>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,6 +36,7 @@ private slots:
     void initTestCase();
     void savesPdfAndCsvWhereTheOperatorChose();
     void cancelledOrFailedSaveLeavesNoFile();
+    void settlesAtEverySize();
 };
 
 void tst_TReportPreview::initTestCase() {
@@ -89,6 +92,39 @@ void tst_TReportPreview::cancelledOrFailedSaveLeavesNoFile() {
     QVERIFY(g_notices[1].contains(answer));
     QVERIFY(QDir(dir.path()).isEmpty());
     g_notices.clear();
+}
+
+// Fitted to its width, a page whose height is about the window's height
+// needs a scroll bar only as long as there is none: shown, it narrows the
+// page so much that it is not needed, and the preview flipped it on and off
+// without end, eating the processor and the operator's clicks.
+void tst_TReportPreview::settlesAtEverySize() {
+    TReportPreview preview;
+    preview.SetReport(twoRows());
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    auto* view = preview.findChild<QAbstractScrollArea*>();
+    QVERIFY(view);
+    // An endless flip never returns from the event queue; the watcher
+    // counts the flips and breaks the cycle so that the test fails instead
+    // of hanging.
+    struct FlipWatch : QObject {
+        QAbstractScrollArea* view;
+        int flips = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if ((e->type() == QEvent::Show || e->type() == QEvent::Hide) && ++flips == 200)
+                view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            return false;
+        }
+    } watch;
+    watch.view = view;
+    view->verticalScrollBar()->installEventFilter(&watch);
+    for (int height = 500; height <= 900; ++height) {
+        watch.flips = 0;
+        preview.resize(1000, height);
+        QCoreApplication::processEvents();
+        QVERIFY2(watch.flips < 200, qPrintable(QStringLiteral("height %1").arg(height)));
+    }
 }
 
 QTEST_MAIN(tst_TReportPreview)
