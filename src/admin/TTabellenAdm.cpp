@@ -37,8 +37,10 @@ const QStringList kTurnierColumns{"Place", "ShortName", "Name", "Car", "Points",
 // The light green of the one editable column.
 const QColor kEditable(221, 251, 219);
 
-QTableWidget* makeGrid(QWidget* parent, const QString& name) {
-    auto* grid = new QTableWidget(parent);
+// The columns exist from the start: header labels given to a grid without
+// columns are dropped, and the grid would number its columns instead.
+QTableWidget* makeGrid(QWidget* parent, const QString& name, const QStringList& columns) {
+    auto* grid = new QTableWidget(0, int(columns.size()), parent);
     grid->setObjectName(name);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -93,14 +95,14 @@ TTabellenAdm::TTabellenAdm(QWidget* parent) : TDialogBase(parent) {
 
     for (QPushButton*& b : PrintButtons)
         b = new QPushButton(this);
-    RunsGrid = makeGrid(this, QStringLiteral("RunsGrid"));
-    PlacesGrid = makeGrid(this, QStringLiteral("PlacesGrid"));
-    TracksGrid = makeGrid(this, QStringLiteral("TracksGrid"));
-    TotalGrid = makeGrid(this, QStringLiteral("TotalGrid"));
+    RunsGrid = makeGrid(this, QStringLiteral("RunsGrid"), kRunColumns);
+    PlacesGrid = makeGrid(this, QStringLiteral("PlacesGrid"), kPlaceColumns);
+    TracksGrid = makeGrid(this, QStringLiteral("TracksGrid"), kTrackColumns);
+    TotalGrid = makeGrid(this, QStringLiteral("TotalGrid"), kTotalColumns);
     TotalGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
     TotalGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                QAbstractItemView::AnyKeyPressed);
-    TurnierGrid = makeGrid(this, QStringLiteral("TurnierGrid"));
+    TurnierGrid = makeGrid(this, QStringLiteral("TurnierGrid"), kTurnierColumns);
 
     RunsBox = section(this, RunsGrid, PrintButtons[RunsReport]);
     PlacesBox = section(this, PlacesGrid, PrintButtons[PlacesReport]);
@@ -226,8 +228,15 @@ void TTabellenAdm::RetranslateUi() {
                                           tr("Runden"), tr("Punkte"), tr("Starts")});
     TurnierGrid->setHorizontalHeaderLabels({"", tr("Fahrer"), tr("Name"), tr("Fahrzeug"),
                                             tr("Punkte"), tr("Runden"), tr("Starts")});
-    if (TracksGrid->columnCount() == 0 || !m_db)
-        TracksBox->setTitle(tr(" Ergebnisse Bahnen"));
+    TracksBox->setTitle(tracksTitle());
+}
+
+// The lane results' caption names the driver they belong to.
+QString TTabellenAdm::tracksTitle() const {
+    const QSqlRecord* place = currentRun() && m_db ? currentPlace() : nullptr;
+    const QString base = tr(" Ergebnisse Bahnen");
+    return place ? base + QStringLiteral(" [") + FieldText(*place, "ShortName") + QLatin1Char(']')
+                 : base;
 }
 
 void TTabellenAdm::showEvent(QShowEvent* event) {
@@ -415,7 +424,7 @@ void TTabellenAdm::PlaceSelected() {
     const QString name = FieldText(*place, "ShortName");
     m_tracks = TableResults::LaneResults(*m_db, m_tourID, m_tabID, FieldInt(*run, "RaceID"), name);
     showRows(TracksGrid, m_tracks, kTrackColumns);
-    TracksBox->setTitle(tr(" Ergebnisse Bahnen") + QStringLiteral(" [") + name + QLatin1Char(']'));
+    TracksBox->setTitle(tracksTitle());
 }
 
 void TTabellenAdm::PrepareRunsMenu() {

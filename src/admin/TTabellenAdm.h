@@ -107,6 +107,7 @@ private:
     Competition competition() const;
     const QSqlRecord* currentRun() const;
     const QSqlRecord* currentPlace() const;
+    QString tracksTitle() const;
     void showRows(QTableWidget* grid, const TableResults::Rows& rows,
                   const QStringList& columns);
     void loadRuns();

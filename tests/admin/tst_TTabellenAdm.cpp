@@ -43,6 +43,7 @@ private slots:
 
 private:
     QStringList column(QTableWidget* grid, int c) const;
+    static QStringList headers(QTableWidget* grid);
     void openContextMenu(QTableWidget* grid);
     QString stored(const QString& sql);
     void clickTab(int page);
@@ -90,6 +91,15 @@ QStringList tst_TTabellenAdm::column(QTableWidget* grid, int c) const {
     return texts;
 }
 
+// What the header shows: its label, or the number a grid gives a column
+// without one.
+QStringList tst_TTabellenAdm::headers(QTableWidget* grid) {
+    QStringList texts;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        texts << grid->model()->headerData(c, Qt::Horizontal).toString();
+    return texts;
+}
+
 void tst_TTabellenAdm::openContextMenu(QTableWidget* grid) {
     const QPoint at = grid->visualRect(grid->model()->index(grid->currentRow(), 0)).center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
@@ -126,6 +136,11 @@ void tst_TTabellenAdm::showingOpensTheActiveTableOnItsLastRun() {
     QCOMPARE(column(m_w->PlacesGrid, 3), (QStringList{"14,25", "13,00"}));
     QCOMPARE(m_w->TracksBox->title(), QStringLiteral(" Ergebnisse Bahnen [Bea]"));
     QCOMPARE(column(m_w->TracksGrid, 0), (QStringList{"2", "3"}));
+    QCOMPARE(headers(m_w->RunsGrid),
+             (QStringList{"Datum/Zeit", "Laufzeit", "1", "2", "3", "4", "5", "6", "7", "8"}));
+    QCOMPARE(headers(m_w->PlacesGrid), (QStringList{"", "Fahrer", "Fahrzeug", "Runden"}));
+    QCOMPARE(headers(m_w->TracksGrid),
+             (QStringList{"Bahn", "Runden", "Beste Runde", "Beste Speed", "Gesamtspeed"}));
 
     // Choosing run 1 with the mouse: the inactive Dan is not among its places.
     clickCell(m_w->RunsGrid, 0, 2);
@@ -140,6 +155,8 @@ void tst_TTabellenAdm::withoutActiveTableOpensOnTheTournamentPage() {
     QCOMPARE(m_w->Liste->currentIndex(), -1);
     QCOMPARE(m_w->Pages->currentIndex(), int(TTabellenAdm::TournamentPage));
     QCOMPARE(column(m_w->TurnierGrid, 1), (QStringList{"Bea", "Al", "Dan", "Cy"}));
+    QCOMPARE(headers(m_w->TurnierGrid),
+             (QStringList{"", "Fahrer", "Name", "Fahrzeug", "Punkte", "Runden", "Starts"}));
     QCOMPARE(m_w->RunsGrid->rowCount(), 0);
 }
 
