@@ -4,6 +4,7 @@
 #include "MessageBoxes.h"
 #include "Places.h"
 #include "RaceTables.h"
+#include "TDBNavigator.h"
 #include "TDatabase.h"
 #include "TQRPlaces.h"
 #include "TQRRuns.h"
@@ -50,11 +51,14 @@ QTableWidget* makeGrid(QWidget* parent, const QString& name, const QStringList& 
     return grid;
 }
 
-QGroupBox* section(QWidget* parent, QTableWidget* grid, QPushButton* print) {
+QGroupBox* section(QWidget* parent, QTableWidget* grid, QPushButton* print,
+                   TDBNavigator* navigator = nullptr) {
     auto* box = new QGroupBox(parent);
     auto* layout = new QVBoxLayout(box);
     layout->addWidget(grid);
     auto* buttons = new QHBoxLayout;
+    if (navigator)
+        buttons->addWidget(navigator);
     buttons->addStretch();
     buttons->addWidget(print);
     layout->addLayout(buttons);
@@ -77,7 +81,7 @@ QString cellText(const QSqlRecord& r, const QString& column, bool wholeLaps) {
 TTabellenAdm::TTabellenAdm(QWidget* parent) : TDialogBase(parent) {
     setObjectName(QStringLiteral("TTabellenAdm"));
     setModal(false);
-    resize(900, 640);
+    resize(1000, 720);
 
     Tour = new QLabel(this);
     QFont bold = Tour->font();
@@ -100,14 +104,43 @@ TTabellenAdm::TTabellenAdm(QWidget* parent) : TDialogBase(parent) {
     TracksGrid = makeGrid(this, QStringLiteral("TracksGrid"), kTrackColumns);
     TotalGrid = makeGrid(this, QStringLiteral("TotalGrid"), kTotalColumns);
     TotalGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
-    TotalGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+    TotalGrid->setEditTriggers(QAbstractItemView::DoubleClicked |
+                               QAbstractItemView::EditKeyPressed |
                                QAbstractItemView::AnyKeyPressed);
     TurnierGrid = makeGrid(this, QStringLiteral("TurnierGrid"), kTurnierColumns);
 
-    RunsBox = section(this, RunsGrid, PrintButtons[RunsReport]);
+    RunsNavigator = new TDBNavigator(this);
+    RunsNavigator->setObjectName(QStringLiteral("RunsNavigator"));
+    RunsNavigator->SetView(RunsGrid);
+    for (auto b : {TDBNavigator::Insert, TDBNavigator::Delete, TDBNavigator::Edit,
+                   TDBNavigator::Post, TDBNavigator::Cancel, TDBNavigator::Refresh})
+        RunsNavigator->SetButtonVisible(b, false);
+    TotalNavigator = new TDBNavigator(this);
+    TotalNavigator->setObjectName(QStringLiteral("TotalNavigator"));
+    TotalNavigator->SetView(TotalGrid);
+    TotalNavigator->SetButtonVisible(TDBNavigator::Insert, false);
+    TotalNavigator->SetButtonVisible(TDBNavigator::Delete, false);
+    // Points are the one thing typed here: Edit opens them in the current
+    // row; posting is the cell's own commit (the navigator ends the editor
+    // first), cancelling drops the typed text, refreshing reads them again.
+    TotalNavigator->SetAction(TDBNavigator::Edit, [this] {
+        const int row = TotalGrid->currentRow();
+        if (row < 0)
+            return;
+        TotalGrid->setCurrentCell(row, int(kTotalColumns.indexOf("Points")));
+        TotalGrid->editItem(TotalGrid->currentItem());
+    });
+    TotalNavigator->SetAction(TDBNavigator::Post, [] {});
+    TotalNavigator->SetAction(TDBNavigator::Cancel, [] {});
+    TotalNavigator->SetAction(TDBNavigator::Refresh, [this] {
+        if (m_db)
+            loadTotal();
+    });
+
+    RunsBox = section(this, RunsGrid, PrintButtons[RunsReport], RunsNavigator);
     PlacesBox = section(this, PlacesGrid, PrintButtons[PlacesReport]);
     TracksBox = section(this, TracksGrid, PrintButtons[TracksReport]);
-    TotalBox = section(this, TotalGrid, PrintButtons[TotalReport]);
+    TotalBox = section(this, TotalGrid, PrintButtons[TotalReport], TotalNavigator);
     TurnierBox = section(this, TurnierGrid, PrintButtons[TurnierReport]);
 
     Pages = new QTabWidget(this);
@@ -219,15 +252,15 @@ void TTabellenAdm::RetranslateUi() {
     for (QPushButton* b : PrintButtons)
         b->setText(tr("Drucken"));
     DeleteRunAction->setText(tr("Ganzen Lauf löschen"));
-    RunsGrid->setHorizontalHeaderLabels({tr("Datum/Zeit"), tr("Laufzeit"), "1", "2", "3", "4",
-                                         "5", "6", "7", "8"});
+    RunsGrid->setHorizontalHeaderLabels(
+        {tr("Datum/Zeit"), tr("Laufzeit"), "1", "2", "3", "4", "5", "6", "7", "8"});
     PlacesGrid->setHorizontalHeaderLabels({"", tr("Fahrer"), tr("Fahrzeug"), tr("Runden")});
     TracksGrid->setHorizontalHeaderLabels(
         {tr("Bahn"), tr("Runden"), tr("Beste Runde"), tr("Beste Speed"), tr("Gesamtspeed")});
-    TotalGrid->setHorizontalHeaderLabels({"", tr("Fahrer"), tr("Name"), tr("Fahrzeug"),
-                                          tr("Runden"), tr("Punkte"), tr("Starts")});
-    TurnierGrid->setHorizontalHeaderLabels({"", tr("Fahrer"), tr("Name"), tr("Fahrzeug"),
-                                            tr("Punkte"), tr("Runden"), tr("Starts")});
+    TotalGrid->setHorizontalHeaderLabels(
+        {"", tr("Fahrer"), tr("Name"), tr("Fahrzeug"), tr("Runden"), tr("Punkte"), tr("Starts")});
+    TurnierGrid->setHorizontalHeaderLabels(
+        {"", tr("Fahrer"), tr("Name"), tr("Fahrzeug"), tr("Punkte"), tr("Runden"), tr("Starts")});
     TracksBox->setTitle(tracksTitle());
 }
 
@@ -268,7 +301,8 @@ void TTabellenAdm::showRows(QTableWidget* grid, const TableResults::Rows& rows,
     const QStringList headers = [grid] {
         QStringList h;
         for (int c = 0; c < grid->columnCount(); ++c)
-            h << (grid->horizontalHeaderItem(c) ? grid->horizontalHeaderItem(c)->text() : QString());
+            h << (grid->horizontalHeaderItem(c) ? grid->horizontalHeaderItem(c)->text()
+                                                : QString());
         return h;
     }();
     grid->clearContents();
@@ -524,7 +558,8 @@ void TTabellenAdm::TotalDoubleClick() {
     if (row < 0 || row >= int(m_total.size()) || !m_db)
         return;
     const QSqlRecord& r = m_total[size_t(row)];
-    RecalcTableDriver(*m_db, FieldInt(r, "TourID"), FieldInt(r, "TabID"), FieldText(r, "ShortName"));
+    RecalcTableDriver(*m_db, FieldInt(r, "TourID"), FieldInt(r, "TabID"),
+                      FieldText(r, "ShortName"));
     loadTotal();
 }
 

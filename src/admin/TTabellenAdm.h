@@ -18,6 +18,7 @@ class QPushButton;
 class QTabWidget;
 class QTableWidget;
 class TDatabase;
+class TDBNavigator;
 
 // The table administration: the runs, places and lane results of a race
 // table of the active tournament, the race table and tournament standings,
@@ -49,7 +50,9 @@ public:
         m_competition = std::move(source);
     }
     // Shows a report in the modal print preview and returns when it closes.
-    void SetReportShower(std::function<void(const Report&)> show) { m_showReport = std::move(show); }
+    void SetReportShower(std::function<void(const Report&)> show) {
+        m_showReport = std::move(show);
+    }
 
     // The operator's paths, public so that they can be driven directly.
     void FormShow();
@@ -92,6 +95,8 @@ public:
     QTableWidget* TotalGrid = nullptr;
     QTableWidget* TurnierGrid = nullptr;
     std::array<QPushButton*, 5> PrintButtons{};
+    TDBNavigator* RunsNavigator = nullptr;  // first, prior, next, last
+    TDBNavigator* TotalNavigator = nullptr; // also edit, post, cancel, refresh
     QMenu* RunsMenu = nullptr;
     std::array<QAction*, 8> DeleteLaneActions{};
     QAction* DeleteRunAction = nullptr;
@@ -108,8 +113,7 @@ private:
     const QSqlRecord* currentRun() const;
     const QSqlRecord* currentPlace() const;
     QString tracksTitle() const;
-    void showRows(QTableWidget* grid, const TableResults::Rows& rows,
-                  const QStringList& columns);
+    void showRows(QTableWidget* grid, const TableResults::Rows& rows, const QStringList& columns);
     void loadRuns();
     void loadTotal();
     void loadTurnier();

@@ -1,6 +1,7 @@
 #include "AdminTestSupport.h"
 #include "DialogTestSupport.h"
 #include "RaceTableFixture.h"
+#include "TDBNavigator.h"
 #include "TTabellenAdm.h"
 
 #include <QAction>
@@ -15,6 +16,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 using namespace DialogTestSupport;
 namespace RTF = RaceTableFixture;
@@ -36,6 +38,7 @@ private slots:
     void runsMenuOffersTheDriversOfTheRun();
     void deletingFromTheMenus_data();
     void deletingFromTheMenus();
+    void typedPointsReachTheTournamentPage_data();
     void typedPointsReachTheTournamentPage();
     void tournamentPageRenumbersThePlaces();
     void raceTableWithoutRunsEmptiesPlacesAndLaneResults();
@@ -121,7 +124,11 @@ void tst_TTabellenAdm::clickTab(int page) {
 }
 
 void tst_TTabellenAdm::showingOpensTheActiveTableOnItsLastRun() {
-    SqlInsert(*m_db, "TabNames").set("TourID", RTF::Tour).set("TabID", 5).set("Name", "Finale").exec();
+    SqlInsert(*m_db, "TabNames")
+        .set("TourID", RTF::Tour)
+        .set("TabID", 5)
+        .set("Name", "Finale")
+        .exec();
     QVERIFY(showActive(m_w.get()));
 
     QCOMPARE(m_w->Liste->count(), 2);
@@ -147,6 +154,10 @@ void tst_TTabellenAdm::showingOpensTheActiveTableOnItsLastRun() {
     QCOMPARE(column(m_w->PlacesGrid, 1), (QStringList{"Al", "Bea", "Cy"}));
     clickCell(m_w->PlacesGrid, 2, 1);
     QCOMPARE(m_w->TracksBox->title(), QStringLiteral(" Ergebnisse Bahnen [Cy]"));
+    // The runs' navigator goes back to the last run, and the places follow.
+    QTest::mouseClick(m_w->RunsNavigator->button(TDBNavigator::Last), Qt::LeftButton);
+    QCOMPARE(m_w->RunsGrid->currentRow(), 1);
+    QCOMPARE(column(m_w->PlacesGrid, 1), (QStringList{"Bea", "Al"}));
 }
 
 void tst_TTabellenAdm::withoutActiveTableOpensOnTheTournamentPage() {
@@ -163,12 +174,14 @@ void tst_TTabellenAdm::withoutActiveTableOpensOnTheTournamentPage() {
 void tst_TTabellenAdm::runsMenuOffersTheDriversOfTheRun_data() {
     QTest::addColumn<int>("row");
     QTest::addColumn<QStringList>("entries");
-    QTest::newRow("four drivers") << 0 << QStringList{QString::fromUtf8("Lösche Al"),
-                                                       QString::fromUtf8("Lösche Bea"),
-                                                       QString::fromUtf8("Lösche Dan"),
-                                                       QString::fromUtf8("Lösche Cy")};
-    QTest::newRow("two drivers")
-        << 1 << QStringList{QString::fromUtf8("Lösche Al"), QString::fromUtf8("Lösche Bea")};
+    QTest::newRow("four drivers") << 0
+                                  << QStringList{QString::fromUtf8("Lösche Al"),
+                                                 QString::fromUtf8("Lösche Bea"),
+                                                 QString::fromUtf8("Lösche Dan"),
+                                                 QString::fromUtf8("Lösche Cy")};
+    QTest::newRow("two drivers") << 1
+                                 << QStringList{QString::fromUtf8("Lösche Al"),
+                                                QString::fromUtf8("Lösche Bea")};
 }
 
 void tst_TTabellenAdm::runsMenuOffersTheDriversOfTheRun() {
@@ -197,14 +210,18 @@ void tst_TTabellenAdm::deletingFromTheMenus_data() {
 
     const QString askBea = QString::fromUtf8("Lösche Bea!\nSind Sie sicher?");
     QTest::newRow("lane entry") << "runs" << QString::fromUtf8("Lösche Bea") << true << askBea
-                                << "Al|Cy|Dan" << "1|14.25|3";
+                                << "Al|Cy|Dan"
+                                << "1|14.25|3";
     QTest::newRow("places entry") << "places" << QString::fromUtf8("Lösche Bea") << true << askBea
-                                  << "Al|Cy|Dan" << "1|14.25|3";
+                                  << "Al|Cy|Dan"
+                                  << "1|14.25|3";
     QTest::newRow("answered no") << "runs" << QString::fromUtf8("Lösche Bea") << false << askBea
-                                 << "Al|Bea|Cy|Dan" << "2|25.75|3";
+                                 << "Al|Bea|Cy|Dan"
+                                 << "2|25.75|3";
     QTest::newRow("whole run") << "runs" << QString::fromUtf8("Ganzen Lauf löschen") << true
                                << QString::fromUtf8("Gesamten Lauf löschen!\nSind Sie sicher?")
-                               << "" << "1|14.25|3";
+                               << ""
+                               << "1|14.25|3";
 }
 
 void tst_TTabellenAdm::deletingFromTheMenus() {
@@ -243,23 +260,50 @@ void tst_TTabellenAdm::deletingFromTheMenus() {
     QCOMPARE(m_w->RunsGrid->currentRow(), yes ? m_w->RunsGrid->rowCount() - 1 : 0);
 }
 
+void tst_TTabellenAdm::typedPointsReachTheTournamentPage_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("points");
+    QTest::newRow("typed in the cell") << "cell"
+                                       << "5";
+    QTest::newRow("navigator edit and post") << "post"
+                                             << "5";
+    QTest::newRow("navigator cancel") << "cancel"
+                                      << "3";
+}
+
 void tst_TTabellenAdm::typedPointsReachTheTournamentPage() {
+    QFETCH(QString, how);
+    QFETCH(QString, points);
     QVERIFY(showActive(m_w.get()));
     clickTab(TTabellenAdm::RacePage);
     QCOMPARE(m_w->Pages->currentIndex(), int(TTabellenAdm::RacePage));
     QCOMPARE(column(m_w->TotalGrid, 1), (QStringList{"Bea", "Al", "Cy"}));
     // Bea's points: 3 typed over with 5.
-    clickCell(m_w->TotalGrid, 0, 5);
-    QCOMPARE(m_w->TotalGrid->currentColumn(), 5);
-    QTest::keyClick(m_w->TotalGrid, Qt::Key_5);
-    QVERIFY(QApplication::focusWidget() != m_w->TotalGrid);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    auto navigate = [&](TDBNavigator::Button b) {
+        QTest::mouseClick(m_w->TotalNavigator->button(b), Qt::LeftButton);
+    };
+    if (how == "cell") {
+        clickCell(m_w->TotalGrid, 0, 5);
+        QCOMPARE(m_w->TotalGrid->currentColumn(), 5);
+        QTest::keyClick(m_w->TotalGrid, Qt::Key_5);
+        QVERIFY(QApplication::focusWidget() != m_w->TotalGrid);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    } else {
+        clickCell(m_w->TotalGrid, 0, 1);
+        navigate(TDBNavigator::Edit);
+        QWidget* editor = QApplication::focusWidget();
+        QVERIFY(editor && editor != m_w->TotalGrid);
+        QCOMPARE(m_w->TotalGrid->currentColumn(), 5);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_5);
+        navigate(how == "post" ? TDBNavigator::Post : TDBNavigator::Cancel);
+    }
 
     // The editor commits once the key has been handled.
-    QTRY_COMPARE(stored("select points from drivers where shortname='Bea'"), QStringLiteral("5"));
-    QCOMPARE(stored("select points from tdrivers where shortname='Bea'"), QStringLiteral("5"));
+    QTRY_COMPARE(stored("select points from drivers where shortname='Bea'"), points);
+    QCOMPARE(stored("select points from tdrivers where shortname='Bea'"), points);
     clickTab(TTabellenAdm::TournamentPage);
-    QCOMPARE(column(m_w->TurnierGrid, 4).first(), QStringLiteral("5"));
+    QCOMPARE(column(m_w->TurnierGrid, 4).first(), points);
 }
 
 void tst_TTabellenAdm::tournamentPageRenumbersThePlaces() {
@@ -275,7 +319,11 @@ void tst_TTabellenAdm::tournamentPageRenumbersThePlaces() {
 }
 
 void tst_TTabellenAdm::raceTableWithoutRunsEmptiesPlacesAndLaneResults() {
-    SqlInsert(*m_db, "TabNames").set("TourID", RTF::Tour).set("TabID", 5).set("Name", "Finale").exec();
+    SqlInsert(*m_db, "TabNames")
+        .set("TourID", RTF::Tour)
+        .set("TabID", 5)
+        .set("Name", "Finale")
+        .exec();
     QVERIFY(showActive(m_w.get()));
     QVERIFY(m_w->PlacesGrid->rowCount() > 0 && m_w->TracksGrid->rowCount() > 0);
 
