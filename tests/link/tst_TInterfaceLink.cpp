@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 #include <atomic>
+#include <cerrno>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <thread>
@@ -708,13 +709,36 @@ void tst_TInterfaceLink::byteFloodIsTakenInTurns() {
     Rig rig;
     rig.port.SetCOMPort(cpCOM2);
     rig.open();
-    std::atomic<bool> stop{false};
-    std::thread flood([&] {
-        const QByteArray idle(4096, char(0xFF));
-        while (!stop)
-            if (write(master, idle.constData(), size_t(idle.size())) < 0)
-                break;
-    });
+    // The writer never blocks (a full line would hold it in write() for
+    // good once the port stops reading), and it is stopped and joined on
+    // every way out of the test, a failed check included.
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    struct Flood {
+        int master;
+        std::atomic<bool> stop{false};
+        std::thread writer;
+        explicit Flood(int fd) : master(fd) {
+            writer = std::thread([this] {
+                const QByteArray idle(4096, char(0xFF));
+                while (!stop)
+                    if (write(master, idle.constData(), size_t(idle.size())) < 0 && errno != EAGAIN)
+                        break;
+            });
+        }
+        ~Flood() {
+            stop = true;
+            writer.join();
+        }
+    };
+    struct Lines {
+        int master, slave;
+        ~Lines() {
+            close(slave);
+            close(master);
+            qunsetenv("KARTELLO_COM2");
+        }
+    } lines{master, slave};
+    Flood flood(master);
     QTRY_COMPARE_WITH_TIMEOUT(rig.port.GetInQue(), ArrivalQueue::Capacity, kWait);
     const uint32_t before = rig.link.ByteCount; // turns the event loop took already
     rig.link.InterfaceReceiveData();
@@ -728,12 +752,7 @@ void tst_TInterfaceLink::byteFloodIsTakenInTurns() {
     QTRY_VERIFY_WITH_TIMEOUT(timerRan && rig.link.ByteCount > before + 4 * firstTurn, kWait);
     rig.link.Supervise();
     QCOMPARE(rig.link.InterfaceInfo().Status, TInterfaceInfo::State::LowRate);
-    stop = true;
     rig.port.Close();
-    close(slave);
-    close(master);
-    flood.join();
-    qunsetenv("KARTELLO_COM2");
 }
 
 QTEST_GUILESS_MAIN(tst_TInterfaceLink)
