@@ -99,6 +99,11 @@ void TRaceDriverA::Reset(int32_t timeoutSeconds, bool clearTotals) {
         show(Field::BigFigure, m_aktiv ? LapFigure(0) : InactiveFigure());
 }
 
+void TRaceDriverA::ShowInactiveFigure() {
+    if (!m_aktiv)
+        show(Field::BigFigure, InactiveFigure());
+}
+
 void TRaceDriverA::SetDisplay(LaneDisplay* display) {
     if (display == m_display)
         return;

@@ -77,6 +77,11 @@ public:
     static QString LapFigure(int32_t laps);
     // The big figure of an inactive lane after a reset.
     static QString InactiveFigure() { return QStringLiteral("- - - -"); }
+    // A lane left without a driver by the rotation between heats shows the
+    // inactive figure, as it did in the first heat, not a count of 0000.
+    void ShowInactiveFigure();
+    // The text a field shows now.
+    QString Shown(LaneDisplay::Field field) const { return m_shown[int(field)]; }
 
     // State read and written directly by the race loops.
     int32_t TicksLapStart = 0; // when the current lap began; 0 after a reset

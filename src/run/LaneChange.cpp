@@ -78,6 +78,7 @@ void Rotate(const Lanes& lanes, int lanesInUse) {
         l.SetTicksTotal(d.TicksTotal);
         l.SetAktiv(d.Aktiv);
         l.Started = d.Started;
+        l.ShowInactiveFigure();
     }
 }
 

@@ -87,6 +87,7 @@ void tst_LaneChange::driverMovesLaneStays() {
     l[2].SetTicksBest(5000);
     l[2].NewLap = true;
     l[2].CarryOver = true;
+    l[3].SetAktiv(false); // no driver on lane 4
 
     LaneChange::Rotate(l.lanes, 4);
 
@@ -110,6 +111,9 @@ void tst_LaneChange::driverMovesLaneStays() {
     // CID went from lane 3 to lane 4.
     QCOMPARE(l[3].DriverName(), QStringLiteral("CID"));
     QCOMPARE(l[3].TicksBest(), 5000);
+    // Lane 2 (no driver, from lane 4) shows an unused lane, lane 3 the count.
+    QCOMPARE(l[1].Shown(LaneDisplay::Field::BigFigure), TRaceDriverA::InactiveFigure());
+    QCOMPARE(l[2].Shown(LaneDisplay::Field::BigFigure), TRaceDriverA::LapFigure(3));
 }
 
 void tst_LaneChange::ranking() {
