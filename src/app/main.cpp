@@ -7,6 +7,7 @@
 #include "TDatabase.h"
 #include "TApplication.h"
 #include "TForm1.h"
+#include "TerminationSignals.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -81,5 +82,10 @@ int main(int argc, char** argv) {
     if (const QScreen* screen = form.screen())
         form.setGeometry(screen->availableGeometry());
     form.showMaximized();
+    // Ended by the system (shutdown, a closed terminal, Ctrl+C): close as
+    // when the operator quits, so that the settings are written. While a
+    // run is timed the window refuses, as it refuses the operator.
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::Requested, &form, &QWidget::close);
     return app.exec();
 }
