@@ -1214,6 +1214,11 @@ Go on with the file database? (No ends the program.)</translation>
         <source>Gesamten Lauf löschen</source>
         <translation>Delete whole Run</translation>
     </message>
+    <message>
+        <source>Starts</source>
+        <comment>column: number of starts</comment>
+        <translation>Starts</translation>
+    </message>
 </context>
 <context>
     <name>TTableDriversModel</name>

@@ -257,10 +257,12 @@ void TTabellenAdm::RetranslateUi() {
     PlacesGrid->setHorizontalHeaderLabels({"", tr("Fahrer"), tr("Fahrzeug"), tr("Runden")});
     TracksGrid->setHorizontalHeaderLabels(
         {tr("Bahn"), tr("Runden"), tr("Beste Runde"), tr("Beste Speed"), tr("Gesamtspeed")});
-    TotalGrid->setHorizontalHeaderLabels(
-        {"", tr("Fahrer"), tr("Name"), tr("Fahrzeug"), tr("Runden"), tr("Punkte"), tr("Starts")});
-    TurnierGrid->setHorizontalHeaderLabels(
-        {"", tr("Fahrer"), tr("Name"), tr("Fahrzeug"), tr("Punkte"), tr("Runden"), tr("Starts")});
+    TotalGrid->setHorizontalHeaderLabels({"", tr("Fahrer"), tr("Name"), tr("Fahrzeug"),
+                                          tr("Runden"), tr("Punkte"),
+                                          tr("Starts", "column: number of starts")});
+    TurnierGrid->setHorizontalHeaderLabels({"", tr("Fahrer"), tr("Name"), tr("Fahrzeug"),
+                                            tr("Punkte"), tr("Runden"),
+                                            tr("Starts", "column: number of starts")});
     TracksBox->setTitle(tracksTitle());
 }
 
