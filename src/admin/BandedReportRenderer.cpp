@@ -5,8 +5,8 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
-#include <QPagedPaintDevice>
 #include <QPageSize>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
@@ -47,15 +47,15 @@ double lineHeight(double pointSize) {
 }
 
 void drawCellText(QPainter& painter, const DeviceScale& scale, const ReportColumn& column,
-                  const QString& text, const QColor& square, double left, double top,
-                  double width, double height) {
+                  const QString& text, const QColor& square, double left, double top, double width,
+                  double height) {
     const double innerLeft = left + kCellPaddingPt;
     const double innerWidth = std::max(0.0, width - 2 * kCellPaddingPt);
     const QFontMetricsF metrics(painter.font(), painter.device());
     const bool withSquare = column.ColorSquare && square.isValid();
     const double squareSpace = withSquare ? kSquareGapPt + kSquarePt : 0;
-    const QString shown = metrics.elidedText(
-        text, Qt::ElideRight, scale.width(std::max(0.0, innerWidth - squareSpace)));
+    const QString shown = metrics.elidedText(text, Qt::ElideRight,
+                                             scale.width(std::max(0.0, innerWidth - squareSpace)));
     if (!withSquare) {
         painter.drawText(scale.rect(innerLeft, top, innerWidth, height),
                          int(column.Align & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter, shown);
@@ -100,39 +100,17 @@ double BandedReportRenderer::titleBandHeightPt() const {
     return std::max(left, right) + kTitleBandGapPt;
 }
 
-std::vector<BandedReportRenderer::PageRows> BandedReportRenderer::Pages() const {
+std::vector<PageRows> BandedReportRenderer::Pages() const {
     const double body = contentHeightPt() - HeaderBandHeightPt - FooterHeightPt;
-    // At least one row a page, however small the paper.
-    const int firstPage = std::max(1, int((body - titleBandHeightPt()) / RowHeightPt));
-    const int otherPages = std::max(1, int(body / RowHeightPt));
-    std::vector<PageRows> pages;
-    const int rows = int(m_report.Rows.size());
-    int first = 0;
-    do {
-        const int count = std::min(rows - first, pages.empty() ? firstPage : otherPages);
-        pages.push_back({first, count});
-        first += count;
-    } while (first < rows);
-    return pages;
+    return SplitIntoPages(int(m_report.Rows.size()), (body - titleBandHeightPt()) / RowHeightPt,
+                          body / RowHeightPt);
 }
 
 bool BandedReportRenderer::Print(QPagedPaintDevice& device) const {
-    device.setPageLayout(PageLayout());
-    QPainter painter;
-    if (!painter.begin(&device))
-        return false;
-    // Printers and PDF writers put the painter's origin at the top left of
-    // the area inside the margins.
-    const QRectF inner = device.pageLayout().paintRect(QPageLayout::Point);
-    const QRectF content(0, 0, inner.width() * device.logicalDpiX() / 72.0,
-                         inner.height() * device.logicalDpiY() / 72.0);
-    const int pages = PageCount();
-    for (int page = 0; page < pages; ++page) {
-        if (page > 0)
-            device.newPage();
-        PaintPage(painter, page, content);
-    }
-    return painter.end();
+    return PrintPages(device, PageLayout(), PageCount(),
+                      [this](QPainter& painter, int page, const QRectF& content) {
+                          PaintPage(painter, page, content);
+                      });
 }
 
 void BandedReportRenderer::PaintSheet(QPainter& painter, int page) const {
@@ -141,8 +119,7 @@ void BandedReportRenderer::PaintSheet(QPainter& painter, int page) const {
     const double kx = device->logicalDpiX() / 72.0;
     const double ky = device->logicalDpiY() / 72.0;
     PaintPage(painter, page,
-              QRectF(inner.left() * kx, inner.top() * ky, inner.width() * kx,
-                     inner.height() * ky));
+              QRectF(inner.left() * kx, inner.top() * ky, inner.width() * kx, inner.height() * ky));
 }
 
 void BandedReportRenderer::PaintPage(QPainter& painter, int page, const QRectF& content) const {
@@ -176,9 +153,8 @@ void BandedReportRenderer::PaintPage(QPainter& painter, int page, const QRectF& 
             // top right.
             const QSizeF fitted =
                 QSizeF(logo().size()).scaled(QSizeF(logoWidth, logoHeight), Qt::KeepAspectRatio);
-            painter.drawImage(scale.rect(widthPt - fitted.width(), 0, fitted.width(),
-                                         fitted.height()),
-                              logo());
+            painter.drawImage(
+                scale.rect(widthPt - fitted.width(), 0, fitted.width(), fitted.height()), logo());
         }
         double left = titleHeight;
         double right = logoHeight + kLogoGapPt;
@@ -206,7 +182,8 @@ void BandedReportRenderer::PaintPage(QPainter& painter, int page, const QRectF& 
         const int end = std::min(columns, c + std::max(1, column.CaptionSpan));
         painter.setFont(scale.font(BodyPointSize, true, column.Italic));
         const double left = edges[size_t(c)] + kCellPaddingPt;
-        const double width = std::max(0.0, edges[size_t(end)] - edges[size_t(c)] - 2 * kCellPaddingPt);
+        const double width =
+            std::max(0.0, edges[size_t(end)] - edges[size_t(c)] - 2 * kCellPaddingPt);
         painter.drawText(scale.rect(left, y, width, HeaderBandHeightPt),
                          int(column.Align & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter,
                          column.Caption);
@@ -225,7 +202,8 @@ void BandedReportRenderer::PaintPage(QPainter& painter, int page, const QRectF& 
         painter.setPen(Qt::black);
         for (int c = 0; c < columns; ++c) {
             const ReportColumn& column = m_report.Columns[size_t(c)];
-            painter.setFont(scale.font(BodyPointSize, column.Bold, column.Italic, column.FixedPitch));
+            painter.setFont(
+                scale.font(BodyPointSize, column.Bold, column.Italic, column.FixedPitch));
             drawCellText(painter, scale, column, c < row.Texts.size() ? row.Texts[c] : QString(),
                          row.Square, edges[size_t(c)], y, edges[size_t(c) + 1] - edges[size_t(c)],
                          RowHeightPt);
@@ -253,7 +231,6 @@ void BandedReportRenderer::PaintPage(QPainter& painter, int page, const QRectF& 
     painter.setPen(Qt::black);
     painter.setFont(scale.font(BodyPointSize, false));
     painter.drawText(scale.rect(0, footerTop, widthPt, FooterHeightPt),
-                     Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("Seite %1").arg(page + 1));
+                     Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Seite %1").arg(page + 1));
     painter.restore();
 }

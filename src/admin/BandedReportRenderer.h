@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PagedPrint.h"
 #include "Report.h"
 
 #include <QPageLayout>
@@ -33,12 +34,6 @@ public:
     static constexpr int LogoHeightDp = 70;
     // Background of every second row of a page.
     static constexpr QRgb AlternateRowRgb = 0xfff4f4f4;
-
-    // The rows one page prints: index of the first and how many.
-    struct PageRows {
-        int First = 0;
-        int Count = 0;
-    };
 
     explicit BandedReportRenderer(Report report);
 

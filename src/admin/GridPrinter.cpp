@@ -62,39 +62,19 @@ double GridPrinter::beforeHeightPt() const {
     return m_grid.TextBefore.size() * lineHeight(BodyPointSize);
 }
 
-std::vector<GridPrinter::PageRows> GridPrinter::Pages() const {
+std::vector<PageRows> GridPrinter::Pages() const {
     const double content = PageLayout().paintRect(QPageLayout::Point).height();
     // Below the page header and the captions' row.
     const double body = content - headerHeightPt() - RowHeightPt;
-    const int firstPage = std::max(1, int((body - beforeHeightPt()) / RowHeightPt));
-    const int otherPages = std::max(1, int(body / RowHeightPt));
-    std::vector<PageRows> pages;
-    const int rows = int(m_grid.Rows.size());
-    int first = 0;
-    do {
-        const int count = std::min(rows - first, pages.empty() ? firstPage : otherPages);
-        pages.push_back({first, count});
-        first += count;
-    } while (first < rows);
-    return pages;
+    return SplitIntoPages(int(m_grid.Rows.size()), (body - beforeHeightPt()) / RowHeightPt,
+                          body / RowHeightPt);
 }
 
 bool GridPrinter::Print(QPagedPaintDevice& device) const {
-    device.setPageLayout(PageLayout());
-    QPainter painter;
-    if (!painter.begin(&device))
-        return false;
-    // The painter's origin is the top left of the area inside the margins.
-    const QRectF inner = device.pageLayout().paintRect(QPageLayout::Point);
-    const QRectF content(0, 0, inner.width() * device.logicalDpiX() / 72.0,
-                         inner.height() * device.logicalDpiY() / 72.0);
-    const int pages = int(Pages().size());
-    for (int page = 0; page < pages; ++page) {
-        if (page > 0)
-            device.newPage();
-        PaintPage(painter, page, content);
-    }
-    return painter.end();
+    return PrintPages(device, PageLayout(), int(Pages().size()),
+                      [this](QPainter& painter, int page, const QRectF& content) {
+                          PaintPage(painter, page, content);
+                      });
 }
 
 void GridPrinter::PaintPage(QPainter& painter, int page, const QRectF& content) const {

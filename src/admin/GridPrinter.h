@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PagedPrint.h"
 #include "PrintedGrid.h"
 
 #include <QPageLayout>
@@ -19,11 +20,6 @@ public:
     static constexpr double HeaderPointSize = 12;
     static constexpr double BodyPointSize = 10;
     static constexpr double RowHeightPt = 16;
-
-    struct PageRows {
-        int First = 0;
-        int Count = 0;
-    };
 
     explicit GridPrinter(PrintedGrid grid);
 

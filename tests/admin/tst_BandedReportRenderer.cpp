@@ -55,7 +55,7 @@ void tst_BandedReportRenderer::everyPageStartsWithAWhiteRow() {
     for (int i = 0; i < 4 && BandedReportRenderer(report).Pages()[0].Count % 2 == 0; ++i)
         report.Headers.push_back({QStringLiteral("Kopf"), 16, true, false});
     const BandedReportRenderer renderer(report);
-    const std::vector<BandedReportRenderer::PageRows> pages = renderer.Pages();
+    const std::vector<PageRows> pages = renderer.Pages();
     QVERIFY(pages.size() >= 3);
     QVERIFY(pages[0].Count % 2 == 1);
 
