@@ -121,8 +121,9 @@ TTabellenAdm::TTabellenAdm(QWidget* parent) : TDialogBase(parent) {
     TotalNavigator->SetButtonVisible(TDBNavigator::Insert, false);
     TotalNavigator->SetButtonVisible(TDBNavigator::Delete, false);
     // Points are the one thing typed here: Edit opens them in the current
-    // row; posting is the cell's own commit (the navigator ends the editor
-    // first), cancelling drops the typed text, refreshing reads them again.
+    // row. Post and Cancel need nothing of their own: the navigator ends the
+    // cell editor first, keeping the text (the cell's commit stores it) or
+    // dropping it. Refresh reads the standings again.
     TotalNavigator->SetAction(TDBNavigator::Edit, [this] {
         const int row = TotalGrid->currentRow();
         if (row < 0)
@@ -130,8 +131,6 @@ TTabellenAdm::TTabellenAdm(QWidget* parent) : TDialogBase(parent) {
         TotalGrid->setCurrentCell(row, int(kTotalColumns.indexOf("Points")));
         TotalGrid->editItem(TotalGrid->currentItem());
     });
-    TotalNavigator->SetAction(TDBNavigator::Post, [] {});
-    TotalNavigator->SetAction(TDBNavigator::Cancel, [] {});
     TotalNavigator->SetAction(TDBNavigator::Refresh, [this] {
         if (m_db)
             loadTotal();
