@@ -1,7 +1,5 @@
 #include "DbTestSupport.h"
-#include "HeatRecording.h"
-#include "RaceTables.h"
-#include "Tournaments.h"
+#include "NumberedRows.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -24,18 +22,6 @@ const char kStationFile[] = "KARTELLO_STATION_FILE";
 const char kStationKind[] = "KARTELLO_STATION_KIND";
 const char kStationGo[] = "KARTELLO_STATION_GO";
 
-RunRecord twoLaneRun() {
-    RunRecord run{1, 1, "00:03:00", 12.5, {}};
-    for (const char* name : {"Al", "Bea"}) {
-        RecordedLane lane;
-        lane.aktiv = true;
-        lane.driverName = name;
-        lane.laps = lane.lapsTotal = 20;
-        run.lanes.push_back(lane);
-    }
-    return run;
-}
-
 // One station: its rows, then 0, or 1 with the first error on stderr.
 int station(const QString& file, int kind, const QString& go) {
     // All stations open the file first and then start together.
@@ -50,20 +36,8 @@ int station(const QString& file, int kind, const QString& go) {
         QDeadlineTimer patience(60000);
         while (!QFileInfo::exists(go) && !patience.hasExpired())
             QThread::msleep(1);
-        for (int i = 0; i < kPerStation && error.isEmpty(); ++i) {
-            switch (kind) {
-            case 0:
-                if (RecordHeat(db, twoLaneRun(), 0, "14.03.2004 14:05") == 0)
-                    error = QStringLiteral("RecordHeat stored no run");
-                break;
-            case 1:
-                if (RaceTables::Create(db, 1, "Lauf", "14.03.2004", "00:03:00") == 0)
-                    error = QStringLiteral("RaceTables::Create made no table");
-                break;
-            default:
-                Tournaments::Create(db, "Turnier", QString(), false);
-            }
-        }
+        for (int i = 0; i < kPerStation && error.isEmpty(); ++i)
+            NumberedRows::make(db, kind);
     } catch (const std::exception& e) {
         error = QString::fromUtf8(e.what());
     }

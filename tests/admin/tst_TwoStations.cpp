@@ -1,7 +1,5 @@
 #include "DbTestSupport.h"
-#include "HeatRecording.h"
-#include "RaceTables.h"
-#include "Tournaments.h"
+#include "NumberedRows.h"
 #include "TwoStations.h"
 
 #include <QLocale>
@@ -30,18 +28,6 @@ private slots:
 
 namespace {
 constexpr int kPerStation = 3;
-
-RunRecord twoLaneRun() {
-    RunRecord run{1, 1, "00:03:00", 12.5, {}};
-    for (const char* name : {"Al", "Bea"}) {
-        RecordedLane lane;
-        lane.aktiv = true;
-        lane.driverName = name;
-        lane.laps = lane.lapsTotal = 20;
-        run.lanes.push_back(lane);
-    }
-    return run;
-}
 } // namespace
 
 void tst_TwoStations::numbersAreNeverHandedOutTwice_data() {
@@ -49,10 +35,15 @@ void tst_TwoStations::numbersAreNeverHandedOutTwice_data() {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("number");
     QTest::addColumn<int>("kind");
-    QTest::newRow("RaceID of a new run") << "insert into races" << "races" << "raceid" << 0;
-    QTest::newRow("TabID of a race table") << "insert into tabnames" << "tabnames" << "tabid" << 1;
-    QTest::newRow("TourID of a tournament")
-        << "insert into tournaments" << "tournaments" << "tourid" << 2;
+    QTest::newRow("RaceID of a new run") << "insert into races"
+                                         << "races"
+                                         << "raceid" << 0;
+    QTest::newRow("TabID of a race table") << "insert into tabnames"
+                                           << "tabnames"
+                                           << "tabid" << 1;
+    QTest::newRow("TourID of a tournament") << "insert into tournaments"
+                                            << "tournaments"
+                                            << "tourid" << 2;
 }
 
 void tst_TwoStations::numbersAreNeverHandedOutTwice() {
@@ -66,20 +57,8 @@ void tst_TwoStations::numbersAreNeverHandedOutTwice() {
         QSKIP(qPrintable(why));
 
     const TwoStations::Work work = [kind](TDatabase& db) {
-        for (int i = 0; i < kPerStation; ++i) {
-            switch (kind) {
-            case 0:
-                if (RecordHeat(db, twoLaneRun(), 0, "14.03.2004 14:05") == 0)
-                    throw std::runtime_error("RecordHeat stored no run");
-                break;
-            case 1:
-                if (RaceTables::Create(db, 1, "Lauf", "14.03.2004", "00:03:00") == 0)
-                    throw std::runtime_error("RaceTables::Create made no table");
-                break;
-            default:
-                Tournaments::Create(db, "Turnier", QString(), false);
-            }
-        }
+        for (int i = 0; i < kPerStation; ++i)
+            NumberedRows::make(db, kind);
     };
     TwoStations stations(server.schema, pauseAt);
     stations.run(work, work);
