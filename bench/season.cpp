@@ -17,6 +17,7 @@
 #include "Places.h"
 #include "RaceTables.h"
 #include "SqlInsert.h"
+#include "StandingsIndices.h"
 #include "StartLineUp.h"
 #include "TDatabase.h"
 #include "TQRPlaces.h"
@@ -295,7 +296,9 @@ std::map<std::string, Figure> run(TDatabase& db, const char* engine, int repeats
     std::printf("%s: filling %d drivers, %d race tables, %d runs ...\n", engine, Drivers, Tables,
                 Tables * RunsPerTable);
     std::fflush(stdout);
+    // What the program's start-up does to a database.
     db.CheckDatabase();
+    CreateStandingsIndices(db);
     QElapsedTimer t;
     t.start();
     fill(db);
