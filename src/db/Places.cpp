@@ -145,22 +145,30 @@ bool RankTournament(TDatabase& db, int32_t activeTourID) {
 
 bool RecalcTableDriver(TDatabase& db, int32_t tourID, int32_t tabID, const QString& shortName) {
     DbBusyScope busy(db);
-    const bool tableDone = db.ErrorScope([&] {
+    bool tableDone = false;
+    bool tournamentDone = false;
+    // One transaction, so one disk sync; each half is a savepoint of it, so
+    // that the tournament totals are written even when the table's part
+    // fails (they do not depend on the race-table row).
+    const bool committed = db.ErrorScope([&] {
         DbTransaction transaction(db);
-        const auto [starts, laps] = finishTotals(db, tourID, tabID, shortName);
-        SqlStatement u(db);
-        u.line("update drivers set ");
-        u.line("starts=", starts, ",");
-        u.line("laps=", SqlLaps(laps), " ");
-        u.line("where tourid=", tourID, " ");
-        u.line("and tabid=", tabID, " ");
-        u.line("and shortname=", SqlParam(shortName));
-        u.exec();
+        tableDone = db.ErrorScope([&] {
+            DbTransaction part(db);
+            const auto [starts, laps] = finishTotals(db, tourID, tabID, shortName);
+            SqlStatement u(db);
+            u.line("update drivers set ");
+            u.line("starts=", starts, ",");
+            u.line("laps=", SqlLaps(laps), " ");
+            u.line("where tourid=", tourID, " ");
+            u.line("and tabid=", tabID, " ");
+            u.line("and shortname=", SqlParam(shortName));
+            u.exec();
+            part.commit();
+        });
+        tournamentDone = RecalcTournamentDriver(db, tourID, shortName);
         transaction.commit();
     });
-    // The tournament totals do not depend on the race-table row just written.
-    const bool tournamentDone = RecalcTournamentDriver(db, tourID, shortName);
-    return tableDone && tournamentDone;
+    return committed && tableDone && tournamentDone;
 }
 
 bool RecalcTournamentDriver(TDatabase& db, int32_t tourID, const QString& shortName) {
