@@ -4,6 +4,7 @@
 #include "DbTransaction.h"
 #include "FieldReaders.h"
 #include "LapsNumbers.h"
+#include "ShortNameUpdate.h"
 #include "SqlStatement.h"
 #include "TDatabase.h"
 
@@ -46,6 +47,8 @@ struct Row {
     double laps = 0;
     int32_t starts = 0;
     bool active = true;
+    QString grp; // the group stored now (a char column: compared trimmed)
+    bool grpNull = true;
 };
 
 // The rows in seeding order. Sorted here rather than by ORDER BY: the
@@ -53,7 +56,7 @@ struct Row {
 // values count as 0 and the short name breaks every tie.
 std::vector<Row> seeded(const TDatabase& db, int32_t tourID, int32_t tabID, Order order) {
     SqlStatement s(db);
-    s.line("select shortname, place, handicap, laps, starts, inaktiv from drivers");
+    s.line("select shortname, place, handicap, laps, starts, inaktiv, grp from drivers");
     s.line("where tourid=", tourID);
     s.line("and tabid=", tabID);
     QSqlQuery q = s.exec();
@@ -66,6 +69,8 @@ std::vector<Row> seeded(const TDatabase& db, int32_t tourID, int32_t tabID, Orde
         r.laps = FieldLaps(q, "laps");
         r.starts = FieldInt(q, "starts");
         r.active = !FieldBool(q, "inaktiv");
+        r.grpNull = q.value("grp").isNull();
+        r.grp = FieldText(q, "grp").trimmed();
         rows.push_back(r);
     }
     // Three keys, each signed so that the smaller value seeds first.
@@ -97,16 +102,16 @@ bool FormGroups(TDatabase& db, int32_t tourID, int32_t tabID, Order order, int m
         for (const Row& r : rows)
             active.push_back(r.active);
         const std::vector<QChar> letters = Letters(active, maxSize);
+        // Only groups that change are written: grouping again after a few
+        // changes leaves most drivers where they were.
+        ShortNameUpdate update(db, "drivers", {"grp"}, {{"tourid", tourID}, {"tabid", tabID}});
         for (size_t i = 0; i < rows.size(); ++i) {
-            SqlStatement s(db);
             // No group is empty text, not NULL.
             const QString grp = letters[i].isNull() ? QStringLiteral("") : QString(letters[i]);
-            s.line("update drivers set grp=", SqlParam(grp));
-            s.line("where tourid=", tourID);
-            s.line("and tabid=", tabID);
-            s.line("and shortname=", SqlParam(rows[i].shortName));
-            s.exec();
+            if (rows[i].grpNull || rows[i].grp != grp)
+                update.add(rows[i].shortName, {grp});
         }
+        update.exec();
         transaction.commit();
     });
 }

@@ -3,9 +3,11 @@
 #include "DbBusyScope.h"
 #include "DbTransaction.h"
 #include "FieldReaders.h"
+#include "ShortNameUpdate.h"
 #include "SqlStatement.h"
 #include "TDatabase.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <algorithm>
 #include <array>
@@ -37,20 +39,23 @@ std::vector<Ranked> placeOrder(QSqlQuery query,
     return rows;
 }
 
-// Numbers the rows 1, 2, ... in one transaction; `update` writes one place.
-// Only rows whose place changes are written: after a run most keep theirs,
-// and on a server every write is a round trip.
+// Numbers the rows 1, 2, ... in one transaction; `write` is given the rows
+// whose place changes, short name and new place, to write in one go. After a
+// run most rows keep their place, and on a server every statement is a round
+// trip.
 bool numberPlaces(TDatabase& db, const std::function<std::vector<Ranked>()>& order,
-                  const std::function<void(int32_t place, const QString& shortName)>& update) {
+                  const std::function<ShortNameUpdate()>& writer) {
     DbBusyScope busy(db);
     return db.ErrorScope([&] {
         DbTransaction transaction(db);
+        ShortNameUpdate update = writer();
         int32_t place = 1;
         for (const Ranked& row : order()) {
             if (row.place != place)
-                update(place, row.shortName);
+                update.add(row.shortName, {place});
             ++place;
         }
+        update.exec();
         transaction.commit();
     });
 }
@@ -91,13 +96,9 @@ bool RankTableDrivers(TDatabase& db, int32_t activeTourID, int32_t tabID) {
                 return SortKeys{-FieldLaps(q, "laps"), -double(FieldInt(q, "starts")), 0.0};
             });
         },
-        [&](int32_t place, const QString& name) {
-            SqlStatement u(db);
-            u.line("update drivers set place=", place);
-            u.line("where tourid=", activeTourID);
-            u.line("and tabid=", tabID);
-            u.line("and shortname=", SqlParam(name));
-            u.exec();
+        [&] {
+            return ShortNameUpdate(db, "drivers", {"place"},
+                                   {{"tourid", activeTourID}, {"tabid", tabID}});
         });
 }
 
@@ -119,14 +120,9 @@ bool RankRun(TDatabase& db, int32_t activeTourID, int32_t tabID, int32_t raceID)
                 return SortKeys{-FieldLaps(q, "laps"), 0.0, 0.0};
             });
         },
-        [&](int32_t place, const QString& name) {
-            SqlStatement u(db);
-            u.line("update finish set place=", place);
-            u.line("where tourid=", activeTourID);
-            u.line("and tabid=", tabID);
-            u.line("and raceid=", raceID);
-            u.line("and shortname=", SqlParam(name));
-            u.exec();
+        [&] {
+            return ShortNameUpdate(db, "finish", {"place"},
+                                   {{"tourid", activeTourID}, {"tabid", tabID}, {"raceid", raceID}});
         });
 }
 
@@ -144,33 +140,35 @@ bool RankTournament(TDatabase& db, int32_t activeTourID) {
                                 double(FieldInt(q, "handicap"))};
             });
         },
-        [&](int32_t place, const QString& name) {
-            SqlStatement u(db);
-            u.line("update tdrivers set place=", place);
-            u.line("where tourid=", activeTourID);
-            u.line("and shortname=", SqlParam(name));
-            u.exec();
-        });
+        [&] { return ShortNameUpdate(db, "tdrivers", {"place"}, {{"tourid", activeTourID}}); });
 }
 
 bool RecalcTableDriver(TDatabase& db, int32_t tourID, int32_t tabID, const QString& shortName) {
     DbBusyScope busy(db);
-    const bool tableDone = db.ErrorScope([&] {
+    bool tableDone = false;
+    bool tournamentDone = false;
+    // One transaction, so one disk sync; each half is a savepoint of it, so
+    // that the tournament totals are written even when the table's part
+    // fails (they do not depend on the race-table row).
+    const bool committed = db.ErrorScope([&] {
         DbTransaction transaction(db);
-        const auto [starts, laps] = finishTotals(db, tourID, tabID, shortName);
-        SqlStatement u(db);
-        u.line("update drivers set ");
-        u.line("starts=", starts, ",");
-        u.line("laps=", SqlLaps(laps), " ");
-        u.line("where tourid=", tourID, " ");
-        u.line("and tabid=", tabID, " ");
-        u.line("and shortname=", SqlParam(shortName));
-        u.exec();
+        tableDone = db.ErrorScope([&] {
+            DbTransaction part(db);
+            const auto [starts, laps] = finishTotals(db, tourID, tabID, shortName);
+            SqlStatement u(db);
+            u.line("update drivers set ");
+            u.line("starts=", starts, ",");
+            u.line("laps=", SqlLaps(laps), " ");
+            u.line("where tourid=", tourID, " ");
+            u.line("and tabid=", tabID, " ");
+            u.line("and shortname=", SqlParam(shortName));
+            u.exec();
+            part.commit();
+        });
+        tournamentDone = RecalcTournamentDriver(db, tourID, shortName);
         transaction.commit();
     });
-    // The tournament totals do not depend on the race-table row just written.
-    const bool tournamentDone = RecalcTournamentDriver(db, tourID, shortName);
-    return tableDone && tournamentDone;
+    return committed && tableDone && tournamentDone;
 }
 
 bool RecalcTournamentDriver(TDatabase& db, int32_t tourID, const QString& shortName) {
@@ -199,4 +197,46 @@ void RecalcTournamentDriverInScope(TDatabase& db, int32_t tourID, const QString&
     u.line("where tourid=", tourID, " ");
     u.line("and shortname=", SqlParam(shortName));
     u.exec();
+}
+
+void RecalcTournamentDriversInScope(TDatabase& db, int32_t tourID) {
+    struct Totals {
+        int32_t starts = 0;
+        double laps = 0;
+        int32_t points = 0;
+    };
+    // Every driver's sums in three reads, instead of three statements a
+    // driver: deleting a race table touches every driver of the tournament.
+    QHash<QString, Totals> sums;
+    SqlStatement f(db);
+    f.line("select shortname,count(raceid) as scount,sum(laps) as lsum from finish");
+    f.line("where tourid=", tourID);
+    f.line("group by shortname");
+    for (QSqlQuery q = f.exec(); q.next();) {
+        Totals& t = sums[FieldText(q, "shortname")];
+        t.starts = FieldInt(q, "scount");
+        t.laps = FieldLaps(q, "lsum");
+    }
+    SqlStatement p(db);
+    p.line("select shortname,sum(points) as psum from drivers");
+    p.line("where tourid=", tourID);
+    p.line("group by shortname");
+    for (QSqlQuery q = p.exec(); q.next();)
+        sums[FieldText(q, "shortname")].points = FieldInt(q, "psum");
+
+    ShortNameUpdate update(db, "tdrivers", {"starts", "laps", "points"}, {{"tourid", tourID}});
+    SqlStatement s(db);
+    s.line("select shortname,starts,laps,points from tdrivers where tourid=", tourID);
+    QSqlQuery q = s.exec();
+    while (q.next()) {
+        const QString name = FieldText(q, "shortname");
+        const Totals t = sums.value(name);
+        // A NULL total is rewritten as 0, as the driver-by-driver way does.
+        if (q.value("starts").isNull() || q.value("laps").isNull() || q.value("points").isNull() ||
+            FieldInt(q, "starts") != t.starts || FieldLaps(q, "laps") != RoundLaps(t.laps) ||
+            FieldInt(q, "points") != t.points)
+            update.add(name, {t.starts, ShortNameUpdate::Laps{t.laps}, t.points});
+    }
+    q.finish();
+    update.exec();
 }

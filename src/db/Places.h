@@ -42,3 +42,7 @@ bool RecalcTournamentDriver(TDatabase& db, int32_t tourID, const QString& shortN
 // The same inside the caller's transaction and error scope: throws on
 // failure, so that a larger operation (deleting a race table) can undo all.
 void RecalcTournamentDriverInScope(TDatabase& db, int32_t tourID, const QString& shortName);
+// Every tournament driver's totals at once, in the caller's transaction and
+// error scope (throws): what RecalcTournamentDriverInScope does for one
+// driver, read with one query per table and written only where it changed.
+void RecalcTournamentDriversInScope(TDatabase& db, int32_t tourID);

@@ -6,9 +6,11 @@
 #include "FieldReaders.h"
 #include "Places.h"
 #include "SqlInsert.h"
+#include "ShortNameUpdate.h"
 #include "SqlStatement.h"
 #include "TDatabase.h"
 
+#include <QHash>
 #include <QSet>
 #include <QSqlQuery>
 
@@ -128,15 +130,7 @@ bool Delete(TDatabase& db, int32_t tourID, int32_t tabID) {
                    tabID);
             s.exec();
         }
-        SqlStatement s(db);
-        s.line("select shortname from tdrivers where tourid=", tourID);
-        QSqlQuery q = s.exec();
-        QStringList names;
-        while (q.next())
-            names << FieldText(q, "shortname");
-        q.finish();
-        for (const QString& name : names)
-            RecalcTournamentDriverInScope(db, tourID, name);
+        RecalcTournamentDriversInScope(db, tourID);
         transaction.commit();
     });
 }
@@ -144,21 +138,28 @@ bool Delete(TDatabase& db, int32_t tourID, int32_t tabID) {
 bool CopyTournamentPlaces(TDatabase& db, int32_t tourID, int32_t tabID) {
     return db.ErrorScope([&] {
         DbTransaction transaction(db);
+        // Only places that differ are written: the dialog copies them at
+        // every opening and change of table, and most are the same as last
+        // time.
+        SqlStatement have(db);
+        have.line("select shortname, place from drivers where tourid=", tourID);
+        have.line("and tabid=", tabID);
+        QHash<QString, QVariant> inTable;
+        for (QSqlQuery h = have.exec(); h.next();)
+            inTable.insert(FieldText(h, "shortname"), h.value("place"));
         SqlStatement s(db);
         s.line("select shortname, place from tdrivers where tourid=", tourID);
         QSqlQuery q = s.exec();
-        std::vector<std::pair<QString, int32_t>> places;
-        while (q.next())
-            places.emplace_back(FieldText(q, "shortname"), FieldInt(q, "place"));
-        q.finish();
-        for (const auto& [name, place] : places) {
-            SqlStatement u(db);
-            u.line("update drivers set place=", place);
-            u.line("where tourid=", tourID);
-            u.line("and tabid=", tabID);
-            u.line("and shortname=", SqlParam(name));
-            u.exec();
+        ShortNameUpdate update(db, "drivers", {"place"}, {{"tourid", tourID}, {"tabid", tabID}});
+        while (q.next()) {
+            const QString name = FieldText(q, "shortname");
+            const int32_t place = FieldInt(q, "place");
+            const auto now = inTable.constFind(name);
+            if (now != inTable.constEnd() && (now->isNull() || now->toInt() != place))
+                update.add(name, {place});
         }
+        q.finish();
+        update.exec();
         transaction.commit();
     });
 }

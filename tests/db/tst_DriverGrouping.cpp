@@ -2,6 +2,7 @@
 #include "DriverGrouping.h"
 #include "SqlInsert.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 // Splitting a race table's drivers into start groups: the group sizes for a
@@ -152,6 +153,11 @@ void tst_DriverGrouping::seedingOrders() {
             letters << q.value(1).toString();
     }
     QCOMPARE(letters, (QStringList{"A", "B", "C", "D"}));
+    // Grouped again the same way: every driver keeps his group, nothing written.
+    m_r->statements.clear();
+    QVERIFY(DriverGrouping::FormGroups(db(), 1, 2, DriverGrouping::Order(order), 1));
+    QCOMPARE(m_r->heads().filter(QRegularExpression("^update")), QStringList());
+    QCOMPARE(groups(), expected);
 }
 
 void tst_DriverGrouping::failureChangesNothing() {

@@ -5,6 +5,7 @@
 #include "SqlInsert.h"
 #include "TDatabase.h"
 
+#include <QRegularExpression>
 #include <QTest>
 #include <memory>
 
@@ -24,6 +25,7 @@ private slots:
     void tournamentRecalc_data();
     void tournamentRecalc();
     void failedTableRecalcStillRecalcsTheTournament();
+    void manyDriversNumberedAndOnlyChangesWritten();
 
 private:
     // "name:place" of every row the query selects (short name, place).
@@ -178,11 +180,16 @@ void tst_Places::tournamentRecalc_data() {
     QTest::addColumn<int>("starts");
     QTest::addColumn<QString>("laps");
     QTest::addColumn<int>("points");
-    QTest::newRow("no runs, no points") << QVariantList{} << QVariantList{} << 0 << "0.0000" << 0;
-    QTest::newRow("no runs, points typed")
-        << QVariantList{} << QVariantList{3, QVariant()} << 0 << "0.0000" << 3;
-    QTest::newRow("runs in two tables")
-        << QVariantList{12.05, 12.07} << QVariantList{3, 4} << 2 << "24.1200" << 7;
+    QTest::addColumn<bool>("everyDriver"); // all drivers at once, as deleting a race table does
+    for (bool every : {false, true}) {
+        const char* way = every ? "every driver: " : "one driver: ";
+        QTest::addRow("%sno runs, no points", way)
+            << QVariantList{} << QVariantList{} << 0 << "0.0000" << 0 << every;
+        QTest::addRow("%sno runs, points typed", way)
+            << QVariantList{} << QVariantList{3, QVariant()} << 0 << "0.0000" << 3 << every;
+        QTest::addRow("%sruns in two tables", way)
+            << QVariantList{12.05, 12.07} << QVariantList{3, 4} << 2 << "24.1200" << 7 << every;
+    }
 }
 
 void tst_Places::tournamentRecalc() {
@@ -191,7 +198,9 @@ void tst_Places::tournamentRecalc() {
     QFETCH(int, starts);
     QFETCH(QString, laps);
     QFETCH(int, points);
+    QFETCH(bool, everyDriver);
     addTDriver("O'Neil", 99, 99.0, 0);
+    addTDriver("Al", QVariant(), QVariant(), 0); // no totals yet: written as 0
     for (int i = 0; i < finishLaps.size(); ++i)
         addFinish(i + 1, 1, "O'Neil", finishLaps[i].toDouble());
     for (int i = 0; i < tablePoints.size(); ++i) {
@@ -202,8 +211,16 @@ void tst_Places::tournamentRecalc() {
             .exec();
     }
 
-    QVERIFY(RecalcTournamentDriver(db(), 1, "O'Neil"));
-    QSqlQuery t = db().exec("select * from tdrivers");
+    if (everyDriver) {
+        QVERIFY(db().ErrorScope([&] { RecalcTournamentDriversInScope(db(), 1); }));
+        QSqlQuery al = db().exec("select * from tdrivers where shortname='Al'");
+        QVERIFY(al.next());
+        QCOMPARE(al.value("laps").isNull(), false);
+        QCOMPARE(FieldInt(al, "starts"), 0);
+    } else {
+        QVERIFY(RecalcTournamentDriver(db(), 1, "O'Neil"));
+    }
+    QSqlQuery t = db().exec("select * from tdrivers where shortname='O''Neil'");
     QVERIFY(t.next());
     QCOMPARE(FieldInt(t, "starts"), starts);
     QCOMPARE(LapsText(FieldLaps(t, "laps")), laps);
@@ -228,6 +245,35 @@ void tst_Places::failedTableRecalcStillRecalcsTheTournament() {
     QCOMPARE(FieldInt(t, "starts"), 1);
     QCOMPARE(LapsText(FieldLaps(t, "laps")), QString("12.0500"));
     QCOMPARE(busy, QList<bool>({true, false}));
+}
+
+// A season's race table holds hundreds of drivers: they are numbered in a few
+// statements (more than one when the rows exceed what one statement carries),
+// and numbering them again writes nothing when no place changes.
+void tst_Places::manyDriversNumberedAndOnlyChangesWritten() {
+    const int drivers = 450;
+    QVERIFY(db().database().transaction()); // only to fill quickly
+    for (int i = 0; i < drivers; ++i)
+        addDriver(1, QStringLiteral("D'%1").arg(i, 3, 10, QLatin1Char('0')), double(i), 1, false, 0);
+    QVERIFY(db().database().commit());
+
+    auto updates = [this] {
+        return int(m_r->heads().filter(QRegularExpression("^update")).size());
+    };
+    m_r->statements.clear();
+    QVERIFY(RankTableDrivers(db(), 1, 1));
+    QCOMPARE(updates(), 3);
+    QSqlQuery q = db().exec("select shortname,place from drivers order by place");
+    for (int place = 1; place <= drivers; ++place) {
+        QVERIFY(q.next());
+        QCOMPARE(FieldInt(q, "place"), place);
+        QCOMPARE(FieldText(q, "shortname"),
+                 QStringLiteral("D'%1").arg(drivers - place, 3, 10, QLatin1Char('0')));
+    }
+    m_r->statements.clear();
+    QVERIFY(RankTableDrivers(db(), 1, 1));
+    QCOMPARE(updates(), 0);
+    QVERIFY(m_r->errors.isEmpty());
 }
 
 KARTELLO_ENGINE_TEST_MAIN(tst_Places)

@@ -4,6 +4,7 @@
 #include "SqlInsert.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTest>
 
 // The race tables of a tournament, checked by the rows they leave, on both
@@ -130,6 +131,10 @@ void tst_RaceTables::tournamentPlacesCopied() {
     QCOMPARE(RaceTables::Create(db(), 1, "Lauf", "14.03.2004", "00:03:00"), 1);
     QVERIFY(RaceTables::CopyTournamentPlaces(db(), 1, 1));
     QCOMPARE(driverRows(1), (QStringList{"ANN 0 0 0 2 3 [] no", "ANNA 0 0 0 1 3 [] no"}));
+    // Copied again at the next opening: nothing to write when nothing changed.
+    m_r->statements.clear();
+    QVERIFY(RaceTables::CopyTournamentPlaces(db(), 1, 1));
+    QCOMPARE(m_r->heads().filter(QRegularExpression("^update")), QStringList());
 }
 
 void tst_RaceTables::deleteRecomputesTheTournament() {
