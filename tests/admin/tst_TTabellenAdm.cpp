@@ -41,6 +41,7 @@ private slots:
     void typedPointsReachTheTournamentPage_data();
     void typedPointsReachTheTournamentPage();
     void tournamentPageRenumbersThePlaces();
+    void raceStandingsPlacesReadDownTheGrid();
     void raceTableWithoutRunsEmptiesPlacesAndLaneResults();
     void printButtonsHandOverTheRowsShown();
 
@@ -316,6 +317,24 @@ void tst_TTabellenAdm::tournamentPageRenumbersThePlaces() {
              QStringLiteral("Cy|1|Bea|2|Al|3|Dan|4"));
     QCOMPARE(column(m_w->TurnierGrid, 0), (QStringList{"1", "2", "3", "4"}));
     QCOMPARE(column(m_w->TurnierGrid, 1), (QStringList{"Cy", "Bea", "Al", "Dan"}));
+}
+
+// Equal laps: the driver with fewer starts is shown first and has the
+// better place, on the screen and on the printed page.
+void tst_TTabellenAdm::raceStandingsPlacesReadDownTheGrid() {
+    m_db->exec("update drivers set laps=30, starts=3 where shortname='Cy'");
+    m_db->exec("update drivers set laps=20, starts=2 where shortname='Bea'");
+    m_db->exec("update drivers set laps=20, starts=3 where shortname='Al'");
+    QVERIFY(showActive(m_w.get()));
+    clickTab(TTabellenAdm::RacePage);
+    QCOMPARE(column(m_w->TotalGrid, 1), (QStringList{"Cy", "Bea", "Al"}));
+    QCOMPARE(column(m_w->TotalGrid, 0), (QStringList{"1", "2", "3"}));
+    QTest::mouseClick(m_w->PrintButtons[TTabellenAdm::TotalReport], Qt::LeftButton);
+    QCOMPARE(m_shown.size(), size_t(1));
+    QStringList printed;
+    for (const ReportRow& row : m_shown[0].Rows)
+        printed << row.Texts.first();
+    QCOMPARE(printed, (QStringList{"1", "2", "3"}));
 }
 
 void tst_TTabellenAdm::raceTableWithoutRunsEmptiesPlacesAndLaneResults() {
