@@ -464,10 +464,11 @@ void TSelTableDlg::OKBtnClick() {
 }
 
 void TSelTableDlg::reject() {
+    // Back to the table active before, read as it is stored now: "Bearbeiten"
+    // may have changed its title or heat duration, and heats must run with
+    // what the table holds.
     ActiveTabID = m_savedTab;
-    // Name and heat duration go with the table that is active again.
-    if (ActiveTabID != m_tabAtShow)
-        TakeActiveTable(ActiveTabID);
+    TakeActiveTable(ActiveTabID);
     TDialogBase::reject();
 }
 

@@ -29,8 +29,8 @@ class TTableNameDlg;
 // around every showing, its competition state: ActiveTourID and
 // ActiveTourName (read), the lanes in use (read), ActiveTabID (set while the
 // operator clicks through the list, and finally by OK, Cancel, New, Edit and
-// Delete), ActiveTabName, ActiveRaceTime and ActiveRaceInfo (set by OK, and
-// by Cancel when the table it goes back to is another one). GUI thread;
+// Delete), ActiveTabName, ActiveRaceTime and ActiveRaceInfo (set by OK and
+// by Cancel, read from the stored table). GUI thread;
 // every database step runs inside an error scope that reports and leaves
 // the dialog open.
 class TSelTableDlg : public TDialogBase {

@@ -55,6 +55,7 @@ private slots:
     void deleteAsksThenRecomputesAndTheNumberIsUsedAgain();
     void refreshAddsALateTournamentDriver();
     void cancelRestoresTheActiveTable();
+    void cancelAfterEditingTheActiveTableTakesWhatIsStored();
     void okWithAnEmptyListStaysOpen();
     void okMakesTheSelectedTableActive();
     void sortOrdersReloadTheGrid();
@@ -553,6 +554,33 @@ void tst_TSelTableDlg::cancelRestoresTheActiveTable() {
     QCOMPARE(m_dlg->ActiveTabID, 0);
     QCOMPARE(m_dlg->ActiveTabName, QString());
     QCOMPARE(m_dlg->ActiveRaceTime, QString());
+}
+
+// "Bearbeiten" on the active table, then Esc: heats must run with the new
+// duration under the new title, as stored.
+void tst_TSelTableDlg::cancelAfterEditingTheActiveTableTakesWhatIsStored() {
+    addTable(1, "Vorlauf");
+    m_dlg->ActiveTabID = 1;
+    m_dlg->ActiveTabName = "Vorlauf";
+    m_dlg->ActiveRaceTime = "00:03:00";
+    m_dlg->ActiveRaceInfo = "4 x 00:03:00";
+    showDialog();
+    auto seen = duringNextModal([](QDialog& d) {
+        auto& n = static_cast<TTableNameDlg&>(d);
+        n.Name->selectAll();
+        typeText(n.Name, "Endlauf");
+        n.Time->setFocus();
+        n.Time->setCursorPosition(0);
+        typeText(n.Time, "000500");
+        QTest::mouseClick(n.OKBtn, Qt::LeftButton);
+    });
+    QTest::mouseClick(m_dlg->EditTable, Qt::LeftButton);
+    QVERIFY(*seen);
+    QTest::keyClick(m_dlg.get(), Qt::Key_Escape);
+    QCOMPARE(m_dlg->ActiveTabID, 1);
+    QCOMPARE(m_dlg->ActiveTabName, QString("Endlauf"));
+    QCOMPARE(m_dlg->ActiveRaceTime, QString("00:05:00"));
+    QCOMPARE(m_dlg->ActiveRaceInfo, QString("4 x 00:05:00"));
 }
 
 void tst_TSelTableDlg::okWithAnEmptyListStaysOpen() {

@@ -74,8 +74,12 @@ private slots:
     void runResultBeforeAnyRunHasNoRows();
     void runResultAfterARunAndAgainFromTheMenu();
     void tableAdministrationBesideTheMainWindow();
+    void editedActiveTableIsWhatTheWindowUses();
 
 private:
+    // Tournament 1 "Winterpokal" with race table 1 "Vorlauf" of 00:03:00,
+    // both active as their dialogs leave them.
+    void activeEvening();
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_oldDir;
     std::unique_ptr<TForm1> m_form;
@@ -419,6 +423,53 @@ void tst_AdminMenus::tableAdministrationBesideTheMainWindow() {
     QCOMPARE(shown.Title, QString::fromUtf8("Übersicht Starts"));
     QCOMPARE(shown.Rows.size(), size_t(1));
     adm.close();
+}
+
+void tst_AdminMenus::activeEvening() {
+    TForm1& f = *m_form;
+    SqlInsert(*f.Connection1, "Tournaments").set("TourID", 1).set("Name", "Winterpokal").exec();
+    SqlInsert(*f.Connection1, "TabNames")
+        .set("TourID", 1)
+        .set("TabID", 1)
+        .set("Name", "Vorlauf")
+        .set("Datum", QDateTime(QDate(2004, 3, 14), QTime(0, 0)))
+        .set("RaceTime", "00:03:00")
+        .exec();
+    duringModal(f.AktivesTurnier, [](QDialog& d) {
+        QTest::mouseClick(static_cast<TSelTurnierDlg&>(d).OKBtn, Qt::LeftButton);
+    });
+    duringModal(f.AktivesRennen, [](QDialog& d) {
+        QTest::mouseClick(static_cast<TSelTableDlg&>(d).OKBtn, Qt::LeftButton);
+    });
+    QCOMPARE(f.ActiveTourID, 1);
+    QCOMPARE(f.ActiveTabID, 1);
+    QCOMPARE(f.StatusPanel[3]->text(), QString("Vorlauf"));
+}
+
+// "Bearbeiten" on the active table, new title and duration, OK, then Esc:
+// the window shows and runs with what is stored.
+void tst_AdminMenus::editedActiveTableIsWhatTheWindowUses() {
+    TForm1& f = *m_form;
+    activeEvening();
+    duringModal(f.AktivesRennen, [](QDialog& d) {
+        auto& sel = static_cast<TSelTableDlg&>(d);
+        QTimer::singleShot(0, [&sel] {
+            TTableNameDlg& n = *sel.TableNameDlg;
+            n.Name->selectAll();
+            QTest::keyClicks(n.Name, "Finale");
+            n.Time->setFocus();
+            n.Time->setCursorPosition(0);
+            QTest::keyClicks(n.Time, "000500");
+            QTest::mouseClick(n.OKBtn, Qt::LeftButton);
+        });
+        QTest::mouseClick(sel.EditTable, Qt::LeftButton);
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    QCOMPARE(f.ActiveTabID, 1);
+    QCOMPARE(f.ActiveTabName, QString("Finale"));
+    QCOMPARE(f.ActiveRaceTime, QString("00:05:00"));
+    QCOMPARE(f.ActiveRaceInfo, QString("%1 x 00:05:00").arg(f.Settings.ActiveTracks));
+    QCOMPARE(f.StatusPanel[3]->text(), QString("Finale"));
 }
 
 QTEST_MAIN(tst_AdminMenus)
