@@ -223,7 +223,9 @@ void TSelTableDlg::showEvent(QShowEvent* event) {
     // Only the showing by the program, not a window restored from an icon.
     if (event->spontaneous())
         return;
-    m_tabAtShow = ActiveTabID;
+    // What Cancel goes back to: the table active when the operator opened
+    // the dialog, whatever New, Edit and Delete selected since.
+    m_savedTab = ActiveTabID;
     TableNameDlg->UpdateDateMask();
     ShowTables(true);
 }
@@ -231,7 +233,6 @@ void TSelTableDlg::showEvent(QShowEvent* event) {
 void TSelTableDlg::ShowTables(bool byPlatform) {
     Turnier->setText(ActiveTourName);
     Liste->clear();
-    m_savedTab = ActiveTabID;
     m_highestTab = 0;
     m_placesTab = -1; // the places may have changed since the last showing
     if (m_db) {
@@ -466,9 +467,10 @@ void TSelTableDlg::OKBtnClick() {
 void TSelTableDlg::reject() {
     // Back to the table active before, read as it is stored now: "Bearbeiten"
     // may have changed its title or heat duration, and heats must run with
-    // what the table holds.
+    // what the table holds. A table deleted meanwhile is active no more.
     ActiveTabID = m_savedTab;
-    TakeActiveTable(ActiveTabID);
+    if (!TakeActiveTable(ActiveTabID))
+        ActiveTabID = 0;
     TDialogBase::reject();
 }
 

@@ -87,8 +87,9 @@ public:
     void PrintTo(QPrinter* printer) const;
 
 public slots:
-    // Cancel and Escape: the active table of the moment the dialog was shown
-    // (or re-shown after New, Edit, Delete).
+    // Cancel, Escape and the close box: the table active when the dialog was
+    // opened, with its name and heat duration as stored now; none when it
+    // was deleted meanwhile.
     void reject() override;
 
 protected:
@@ -111,7 +112,6 @@ private:
     TTableDriversModel* m_drivers = nullptr;
     int32_t m_currentTab = 0;
     int32_t m_highestTab = 0;
-    int32_t m_savedTab = 0;
-    int32_t m_tabAtShow = 0;  // ActiveTabID when the platform showed the dialog
+    int32_t m_savedTab = 0; // ActiveTabID when the operator opened the dialog
     int32_t m_placesTab = -1; // the table the tournament places were copied into
 };

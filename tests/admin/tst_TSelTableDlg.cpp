@@ -55,6 +55,8 @@ private slots:
     void deleteAsksThenRecomputesAndTheNumberIsUsedAgain();
     void refreshAddsALateTournamentDriver();
     void cancelRestoresTheActiveTable();
+    void cancelGoesBackAfterNewEditOrDelete_data();
+    void cancelGoesBackAfterNewEditOrDelete();
     void cancelAfterEditingTheActiveTableTakesWhatIsStored();
     void okWithAnEmptyListStaysOpen();
     void okMakesTheSelectedTableActive();
@@ -554,6 +556,47 @@ void tst_TSelTableDlg::cancelRestoresTheActiveTable() {
     QCOMPARE(m_dlg->ActiveTabID, 0);
     QCOMPARE(m_dlg->ActiveTabName, QString());
     QCOMPARE(m_dlg->ActiveRaceTime, QString());
+}
+
+void tst_TSelTableDlg::cancelGoesBackAfterNewEditOrDelete_data() {
+    QTest::addColumn<QString>("step");
+    QTest::newRow("Bearbeiten of another table") << "edit";
+    QTest::newRow("Neu") << "new";
+    QTest::newRow("Löschen of another table") << "delete";
+}
+
+void tst_TSelTableDlg::cancelGoesBackAfterNewEditOrDelete() {
+    QFETCH(QString, step);
+    addTable(1, "Vorlauf");
+    addTable(2, "Zwischenlauf", QDate(2004, 3, 21), "00:02:30");
+    addTable(5, "Finale");
+    m_dlg->ActiveTabID = 2;
+    m_dlg->ActiveTabName = "Zwischenlauf";
+    m_dlg->ActiveRaceTime = "00:02:30";
+    m_dlg->ActiveRaceInfo = "4 x 00:02:30";
+    showDialog();
+    QTest::keyClick(m_dlg->Liste, Qt::Key_Home); // table 5
+    QCOMPARE(m_dlg->ActiveTabID, 5);
+    if (step == "delete") {
+        QTest::mouseClick(m_dlg->ClearTable, Qt::LeftButton);
+        QCOMPARE(countRows(m_r->db, "tabnames", 1), 2);
+    } else {
+        auto seen = duringNextModal([](QDialog& d) {
+            auto& n = static_cast<TTableNameDlg&>(d);
+            n.Name->selectAll();
+            typeText(n.Name, "Endlauf");
+            QTest::mouseClick(n.OKBtn, Qt::LeftButton);
+        });
+        QTest::mouseClick(step == "new" ? m_dlg->NewTable : m_dlg->EditTable, Qt::LeftButton);
+        QVERIFY(*seen);
+        QVERIFY(m_dlg->Liste->currentText().contains("Endlauf"));
+    }
+    QTest::keyClick(m_dlg.get(), Qt::Key_Escape);
+    QVERIFY(!m_dlg->isVisible());
+    QCOMPARE(m_dlg->ActiveTabID, 2);
+    QCOMPARE(m_dlg->ActiveTabName, QString("Zwischenlauf"));
+    QCOMPARE(m_dlg->ActiveRaceTime, QString("00:02:30"));
+    QCOMPARE(m_dlg->ActiveRaceInfo, QString("4 x 00:02:30"));
 }
 
 // "Bearbeiten" on the active table, then Esc: heats must run with the new
