@@ -22,6 +22,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -83,6 +84,7 @@ TSelTableDlg::TSelTableDlg(QWidget* parent) : TDialogBase(parent) {
     Sort->setObjectName(QStringLiteral("Sort"));
     for (int i = 0; i < kSortCount; ++i)
         Sort->addItem(QString());
+    DBGridEh1->viewport()->installEventFilter(this);
     DBNavigator1 = new TDBNavigator(this);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
     DBNavigator1->SetView(DBGridEh1);
@@ -180,6 +182,21 @@ void TSelTableDlg::SetDatabase(TDatabase* db) {
     DBNavigator1->SetAction(TDBNavigator::Post, [this] { Post(); });
     DBNavigator1->SetAction(TDBNavigator::Cancel, [this] { m_drivers->revertAll(); });
     DBNavigator1->SetAction(TDBNavigator::Refresh, [this] { RefreshDrivers(); });
+}
+
+bool TSelTableDlg::eventFilter(QObject* watched, QEvent* event) {
+    // A click on another row moves there before anything else happens: the
+    // row left is stored first. A tick box takes the press for itself and
+    // would otherwise tick a row while the current one still waits to be
+    // stored, which the model refuses, and the typed row is lost.
+    if (watched == DBGridEh1->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        const QModelIndex at = DBGridEh1->indexAt(press->position().toPoint());
+        if (press->button() == Qt::LeftButton && at.isValid() &&
+            at.row() != DBGridEh1->currentIndex().row())
+            DBGridEh1->setCurrentIndex(at);
+    }
+    return TDialogBase::eventFilter(watched, event);
 }
 
 void TSelTableDlg::RetranslateUi() {

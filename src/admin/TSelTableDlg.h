@@ -96,6 +96,7 @@ protected:
     void RetranslateUi() override;
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Fills the list and shows the drivers of the active table; `byPlatform`

@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -62,6 +64,8 @@ private slots:
     void okMakesTheSelectedTableActive();
     void sortOrdersReloadTheGrid();
     void gridEditsHandicapGroupAndInactive();
+    void tickOnAnotherRowKeepsTheTypedValue_data();
+    void tickOnAnotherRowKeepsTheTypedValue();
     void groupingThroughTheDialog();
     void groupingSeedsByTheChosenOrder();
     void groupingCancelledChangesNothing();
@@ -74,6 +78,8 @@ private:
     void addTable(int tab, const QString& name, const QDate& date = QDate(2004, 3, 14),
                   const QString& raceTime = "00:03:00");
     void showDialog() { QVERIFY(showActive(m_dlg.get())); }
+    // Table 1 with the drivers Ann and `second`, shown sorted by driver.
+    void showTwoDriverTable(const QString& second);
     QStringList listItems() const;
     // Short names down the grid.
     QStringList gridNames() const;
@@ -143,6 +149,16 @@ void tst_TSelTableDlg::addTable(int tab, const QString& name, const QDate& date,
         .set("Datum", QDateTime(date, QTime(0, 0)))
         .set("RaceTime", raceTime)
         .exec();
+}
+
+void tst_TSelTableDlg::showTwoDriverTable(const QString& second) {
+    addTDriver("Ann", 1, 1);
+    addTDriver(second, 2, 2);
+    QCOMPARE(RaceTables::Create(m_r->db, 1, "Vorlauf", "14.03.2004", "00:03:00"), 1);
+    showDialog();
+    m_dlg->Sort->setCurrentIndex(0);
+    m_dlg->ListeClick();
+    QCOMPARE(gridNames(), (QStringList{"Ann", second}));
 }
 
 QStringList tst_TSelTableDlg::listItems() const {
@@ -691,14 +707,72 @@ void tst_TSelTableDlg::sortOrdersReloadTheGrid() {
     }
 }
 
+void tst_TSelTableDlg::tickOnAnotherRowKeepsTheTypedValue_data() {
+    QTest::addColumn<bool>("tickFirst");
+    QTest::addColumn<bool>("enterTyped"); // else the click ends the editor
+    QTest::newRow("handicap typed, then a tick on another row") << false << false;
+    QTest::newRow("handicap typed with Enter, then a tick") << false << true;
+    QTest::newRow("a tick, then handicap typed on another row") << true << true;
+}
+
+// A click on the tick box of another row moves there as any click does,
+// storing the row left, and ticks; nothing typed is lost either way.
+void tst_TSelTableDlg::tickOnAnotherRowKeepsTheTypedValue() {
+    QFETCH(bool, tickFirst);
+    QFETCH(bool, enterTyped);
+    showTwoDriverTable("Cy");
+    QTableView* grid = m_dlg->DBGridEh1;
+    const TTableDriversModel& m = model();
+    auto clickTick = [&](int row) {
+        const QModelIndex index = m.index(row, m.modelColumn(TTableDriversModel::Inaktiv));
+        QStyleOptionViewItem option;
+        option.initFrom(grid->viewport());
+        option.rect = grid->visualRect(index);
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        option.displayAlignment = Qt::AlignHCenter | Qt::AlignVCenter;
+        const QRect box =
+            grid->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, grid);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, box.center());
+    };
+    auto typeHandicap = [&](int row) {
+        clickCell(grid, row, m.modelColumn(TTableDriversModel::Handicap));
+        QTest::keyClick(grid, Qt::Key_F2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        if (enterTyped) {
+            typeIntoFocus("5");
+            QCoreApplication::processEvents(); // the editor closes
+        } else {
+            typeText(QApplication::focusWidget(), "5");
+        }
+    };
+    clickCell(grid, 1, m.modelColumn(TTableDriversModel::ShortName)); // Cy's row is current
+    if (tickFirst) {
+        clickTick(0);
+        typeHandicap(1);
+    } else {
+        typeHandicap(1);
+        clickTick(0);
+    }
+    QCOMPARE(model().index(0, m.modelColumn(TTableDriversModel::Inaktiv))
+                 .data(Qt::CheckStateRole)
+                 .toInt(),
+             int(Qt::Checked));
+    QTest::mouseClick(m_dlg->OKBtn, Qt::LeftButton);
+    QCOMPARE(m_dlg->result(), int(QDialog::Accepted));
+    QSqlQuery q = m_r->db.exec("select shortname, handicap, inaktiv from drivers "
+                               "order by shortname");
+    QStringList rows;
+    while (q.next())
+        rows << QStringLiteral("%1 %2 %3")
+                    .arg(FieldText(q, "shortname"))
+                    .arg(FieldInt(q, "handicap"))
+                    .arg(FieldBool(q, "inaktiv") ? 1 : 0);
+    QCOMPARE(rows, (QStringList{"Ann 1 1", "Cy 5 0"}));
+    QCOMPARE(notices(), QStringList{});
+}
+
 void tst_TSelTableDlg::gridEditsHandicapGroupAndInactive() {
-    addTDriver("Ann", 1, 1);
-    addTDriver("Bob", 2, 2);
-    QCOMPARE(RaceTables::Create(m_r->db, 1, "Vorlauf", "14.03.2004", "00:03:00"), 1);
-    showDialog();
-    m_dlg->Sort->setCurrentIndex(0);
-    m_dlg->ListeClick();
-    QCOMPARE(gridNames(), (QStringList{"Ann", "Bob"}));
+    showTwoDriverTable("Bob");
     QTableView* grid = m_dlg->DBGridEh1;
     const TTableDriversModel& m = model();
     // The first five columns are read-only, in the grid's order.
