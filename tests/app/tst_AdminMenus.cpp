@@ -384,7 +384,18 @@ void tst_AdminMenus::runResultAfterARunAndAgainFromTheMenu() {
     QCOMPARE(shown.Headers[0].Text, QStringLiteral("Rennen 3 Minuten"));
     QCOMPARE(shown.Headers[1].Text, QStringLiteral("Startzeit: 14.03.2004   14:05 h"));
 
-    // ... and the menu shows it again.
+    // ... and the menu shows it again, with the best laps of its own table
+    // after another table with a run of the same number was made active.
+    SqlInsert(*f.Connection1, "Tracks")
+        .set("TourID", 2)
+        .set("TabID", 6)
+        .set("RaceID", 9)
+        .set("Track", 1)
+        .set("ShortName", "Bea")
+        .set("BestTime", "00:40.000")
+        .set("BestSpeed", 20.0)
+        .exec();
+    f.ActiveTabID = 6;
     Report again;
     duringModal(f.Rennergebnisladen1, [&](QDialog& d) {
         again = static_cast<TReportPreview&>(d).CurrentReport();
