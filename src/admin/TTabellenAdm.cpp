@@ -108,6 +108,14 @@ TTabellenAdm::TTabellenAdm(QWidget* parent) : TDialogBase(parent) {
                                QAbstractItemView::EditKeyPressed |
                                QAbstractItemView::AnyKeyPressed);
     TurnierGrid = makeGrid(this, QStringLiteral("TurnierGrid"), kTurnierColumns);
+    // The runs on one line each, all eight lanes in view: date and heat
+    // duration as wide as their texts, the lanes sharing the rest.
+    RunsGrid->setWordWrap(false);
+    QHeaderView* runsHeader = RunsGrid->horizontalHeader();
+    runsHeader->setStretchLastSection(false);
+    runsHeader->setSectionResizeMode(QHeaderView::Stretch);
+    for (int c : {0, 1})
+        runsHeader->setSectionResizeMode(c, QHeaderView::ResizeToContents);
 
     RunsNavigator = new TDBNavigator(this);
     RunsNavigator->setObjectName(QStringLiteral("RunsNavigator"));

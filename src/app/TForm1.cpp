@@ -827,8 +827,13 @@ void TForm1::AfterTournamentDialog(int32_t previousTourID) {
     if (ActiveTourID != 0)
         AktivesRennen->setEnabled(true);
     if (ActiveTourID != previousTourID) {
+        // No race table of another tournament (or of none) stays active.
         ActiveTabID = 0;
+        ActiveTabName.clear();
+        ActiveRaceTime.clear();
+        ActiveRaceInfo.clear();
         NeuerStart1->setEnabled(false);
+        StatusPanel[3]->setText(tr("Kein aktives Rennen ausgewählt"));
     }
     StatusPanel[2]->setText(ActiveTourName);
     TabRennen->setEnabled(true);

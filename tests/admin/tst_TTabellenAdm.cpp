@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -43,6 +44,7 @@ private slots:
     void tournamentPageRenumbersThePlaces();
     void staysOnItsTournamentWhenAnotherBecomesActive();
     void raceStandingsPlacesReadDownTheGrid();
+    void runsFitTheFirstWindowSize();
     void raceTableWithoutRunsEmptiesPlacesAndLaneResults();
     void printButtonsHandOverTheRowsShown();
 
@@ -373,6 +375,22 @@ void tst_TTabellenAdm::raceStandingsPlacesReadDownTheGrid() {
     for (const ReportRow& row : m_shown[0].Rows)
         printed << row.Texts.first();
     QCOMPARE(printed, (QStringList{"1", "2", "3"}));
+}
+
+// At the window's first size a run is one line with all eight lanes in
+// view: the date and time are not wrapped, nothing needs scrolling.
+void tst_TTabellenAdm::runsFitTheFirstWindowSize() {
+    m_db->exec("update races set name8='Maximilian12'");
+    QVERIFY(showActive(m_w.get()));
+    QTableWidget* grid = m_w->RunsGrid;
+    QTRY_COMPARE(grid->horizontalScrollBar()->maximum(), 0);
+    const QFontMetrics metrics(grid->font());
+    for (int c : {0, 1, 9}) {
+        const QString text = grid->item(0, c)->text();
+        QVERIFY2(grid->columnWidth(c) > metrics.horizontalAdvance(text),
+                 qPrintable(QStringLiteral("%1: %2 px for %3").arg(c).arg(grid->columnWidth(c)).arg(text)));
+    }
+    QVERIFY(grid->columnWidth(0) > metrics.horizontalAdvance(QStringLiteral("Datum/Zeit")));
 }
 
 void tst_TTabellenAdm::raceTableWithoutRunsEmptiesPlacesAndLaneResults() {

@@ -75,6 +75,7 @@ private slots:
     void runResultAfterARunAndAgainFromTheMenu();
     void tableAdministrationBesideTheMainWindow();
     void editedActiveTableIsWhatTheWindowUses();
+    void anotherTournamentShowsNoRaceTable();
 
 private:
     // Tournament 1 "Winterpokal" with race table 1 "Vorlauf" of 00:03:00,
@@ -481,6 +482,25 @@ void tst_AdminMenus::editedActiveTableIsWhatTheWindowUses() {
     QCOMPARE(f.ActiveRaceTime, QString("00:05:00"));
     QCOMPARE(f.ActiveRaceInfo, QString("%1 x 00:05:00").arg(f.Settings.ActiveTracks));
     QCOMPARE(f.StatusPanel[3]->text(), QString("Finale"));
+}
+
+// Another tournament made active: no race table is, and the status bar says so.
+void tst_AdminMenus::anotherTournamentShowsNoRaceTable() {
+    TForm1& f = *m_form;
+    activeEvening();
+    SqlInsert(*f.Connection1, "Tournaments").set("TourID", 2).set("Name", "Sommercup").exec();
+    duringModal(f.AktivesTurnier, [](QDialog& d) {
+        auto& sel = static_cast<TSelTurnierDlg&>(d);
+        sel.DBGridEh1->setCurrentIndex(sel.DBGridEh1->model()->index(0, 1)); // Sommercup
+        QTest::mouseClick(sel.OKBtn, Qt::LeftButton);
+    });
+    QCOMPARE(f.ActiveTourID, 2);
+    QCOMPARE(f.StatusPanel[2]->text(), QString("Sommercup"));
+    QCOMPARE(f.ActiveTabID, 0);
+    QCOMPARE(f.ActiveTabName, QString());
+    QCOMPARE(f.ActiveRaceTime, QString());
+    QCOMPARE(f.StatusPanel[3]->text(), QString("Kein aktives Rennen ausgewählt"));
+    QVERIFY(!f.NeuerStart1->isEnabled());
 }
 
 QTEST_MAIN(tst_AdminMenus)
