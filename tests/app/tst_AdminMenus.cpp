@@ -76,8 +76,12 @@ private slots:
     void tableAdministrationBesideTheMainWindow();
     void editedActiveTableIsWhatTheWindowUses();
     void anotherTournamentShowsNoRaceTable();
+    void deletedActiveTournamentIsActiveNoMore();
 
 private:
+    // Through the tournament dialog: "Neu" with the title, then OK on the
+    // new tournament. Returns the dialog that came up.
+    QDialog* newActiveTournament(const QString& title);
     // Tournament 1 "Winterpokal" with race table 1 "Vorlauf" of 00:03:00,
     // both active as their dialogs leave them.
     void activeEvening();
@@ -197,15 +201,7 @@ void tst_AdminMenus::importedDriversMakeTheActiveTournament() {
     QCOMPARE(list, static_cast<QDialog*>(f.FahrerDlg));
     QVERIFY(!f.AktivesRennen->isEnabled());
 
-    QDialog* tournaments = duringModal(f.AktivesTurnier, [&](QDialog& d) {
-        auto& sel = static_cast<TSelTurnierDlg&>(d);
-        QTimer::singleShot(0, [&sel] {
-            QTest::keyClicks(sel.NameDlg->Name, "Clubmeisterschaft");
-            QTest::mouseClick(sel.NameDlg->OKBtn, Qt::LeftButton);
-        });
-        QTest::mouseClick(sel.NewTable, Qt::LeftButton);
-        QTest::mouseClick(sel.OKBtn, Qt::LeftButton);
-    });
+    QDialog* tournaments = newActiveTournament("Clubmeisterschaft");
     QCOMPARE(tournaments, static_cast<QDialog*>(f.SelTurnierDlg));
     QCOMPARE(f.ActiveTourID, 1);
     QCOMPARE(f.StatusPanel[2]->text(), QString("Clubmeisterschaft"));
@@ -230,15 +226,7 @@ void tst_AdminMenus::raceTableIsCreatedGroupedAndMadeActive() {
     TForm1& f = *m_form;
     for (const char* name : {"Ann", "Bob", "Cleo", "Dora", "Emil"})
         SqlInsert(*f.Connection1, "NameList").set("ShortName", name).set("Handicap", 0).exec();
-    duringModal(f.AktivesTurnier, [&](QDialog& d) {
-        auto& sel = static_cast<TSelTurnierDlg&>(d);
-        QTimer::singleShot(0, [&sel] {
-            QTest::keyClicks(sel.NameDlg->Name, "Winterpokal");
-            QTest::mouseClick(sel.NameDlg->OKBtn, Qt::LeftButton);
-        });
-        QTest::mouseClick(sel.NewTable, Qt::LeftButton);
-        QTest::mouseClick(sel.OKBtn, Qt::LeftButton);
-    });
+    newActiveTournament("Winterpokal");
     QCOMPARE(f.ActiveTourID, 1);
     QVERIFY(f.AktivesRennen->isEnabled());
     QVERIFY(!f.NeuerStart1->isEnabled());
@@ -437,6 +425,18 @@ void tst_AdminMenus::tableAdministrationBesideTheMainWindow() {
     adm.close();
 }
 
+QDialog* tst_AdminMenus::newActiveTournament(const QString& title) {
+    return duringModal(m_form->AktivesTurnier, [&](QDialog& d) {
+        auto& sel = static_cast<TSelTurnierDlg&>(d);
+        QTimer::singleShot(0, [&sel, &title] {
+            QTest::keyClicks(sel.NameDlg->Name, title);
+            QTest::mouseClick(sel.NameDlg->OKBtn, Qt::LeftButton);
+        });
+        QTest::mouseClick(sel.NewTable, Qt::LeftButton);
+        QTest::mouseClick(sel.OKBtn, Qt::LeftButton);
+    });
+}
+
 void tst_AdminMenus::activeEvening() {
     TForm1& f = *m_form;
     SqlInsert(*f.Connection1, "Tournaments").set("TourID", 1).set("Name", "Winterpokal").exec();
@@ -500,6 +500,30 @@ void tst_AdminMenus::anotherTournamentShowsNoRaceTable() {
     QCOMPARE(f.ActiveTabName, QString());
     QCOMPARE(f.ActiveRaceTime, QString());
     QCOMPARE(f.StatusPanel[3]->text(), QString("Kein aktives Rennen ausgewählt"));
+    QVERIFY(!f.NeuerStart1->isEnabled());
+}
+
+// The active tournament deleted, the dialog left with Esc: none is active,
+// and a new tournament that gets its number again has no race table active.
+void tst_AdminMenus::deletedActiveTournamentIsActiveNoMore() {
+    TForm1& f = *m_form;
+    activeEvening();
+    MessageBoxHooks::setQuestionHook([](const QString&, const QString&) { return true; });
+    duringModal(f.AktivesTurnier, [](QDialog& d) {
+        QTest::mouseClick(static_cast<TSelTurnierDlg&>(d).ClearTable, Qt::LeftButton);
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    MessageBoxHooks::setQuestionHook([](const QString&, const QString&) { return false; });
+    QCOMPARE(f.ActiveTourID, 0);
+    QCOMPARE(f.ActiveTabID, 0);
+    QCOMPARE(f.StatusPanel[2]->text(), QString("Kein aktives Turnier ausgewählt"));
+    QCOMPARE(f.StatusPanel[3]->text(), QString("Kein aktives Rennen ausgewählt"));
+    QVERIFY(!f.AktivesRennen->isEnabled());
+    QVERIFY(!f.NeuerStart1->isEnabled());
+
+    newActiveTournament("Neu");
+    QCOMPARE(f.ActiveTourID, 1); // the number given again
+    QCOMPARE(f.ActiveTabID, 0);
     QVERIFY(!f.NeuerStart1->isEnabled());
 }
 
