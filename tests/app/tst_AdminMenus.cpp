@@ -391,6 +391,7 @@ void tst_AdminMenus::runResultAfterARunAndAgainFromTheMenu() {
     });
     QCOMPARE(again.Rows.size(), size_t(2));
     QCOMPARE(again.Rows[1].Texts[TQRStandard::Platz], QStringLiteral("2"));
+    QCOMPARE(again.Rows[0].Texts[TQRStandard::BesteRunde], QStringLiteral("00:34.123"));
 }
 
 void tst_AdminMenus::tableAdministrationBesideTheMainWindow() {
