@@ -509,6 +509,10 @@ Go on with the file database? (No ends the program.)</translation>
 <context>
     <name>TDriverTableModel</name>
     <message>
+        <source>„%1“ fährt schon in den Renntabellen dieses Turniers: der Kurzname kann nicht mehr geändert werden, sonst verlöre der Fahrer seine Ergebnisse.</source>
+        <translation>“%1” already races in the race tables of this tournament: the short name cannot be changed any more, or the driver would lose the results.</translation>
+    </message>
+    <message>
         <source>Fahrer</source>
         <translation>Driver</translation>
     </message>

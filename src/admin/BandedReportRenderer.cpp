@@ -93,11 +93,89 @@ double BandedReportRenderer::contentHeightPt() const {
 }
 
 double BandedReportRenderer::titleBandHeightPt() const {
-    double left = lineHeight(m_report.TitlePointSize);
-    double right = LogoHeightDp * DesignPixelPt + kLogoGapPt;
-    for (const ReportHeaderText& h : m_report.Headers)
-        (h.RightAligned ? right : left) += lineHeight(h.PointSize);
-    return std::max(left, right) + kTitleBandGapPt;
+    return TitleBandLayout().Height;
+}
+
+BandedReportRenderer::TitleBand BandedReportRenderer::TitleBandLayout() const {
+    const double widthPt = PageLayout().paintRect(QPageLayout::Point).width();
+    TitleBand band;
+    // The whole picture within 380 x 70, its proportions kept, at the top
+    // right; its box keeps the rows below it free in any case.
+    const double logoBoxHeight = LogoHeightDp * DesignPixelPt;
+    const QSizeF fitted =
+        logo().isNull() ? QSizeF()
+                        : QSizeF(logo().size())
+                              .scaled(QSizeF(LogoWidthDp * DesignPixelPt, logoBoxHeight),
+                                      Qt::KeepAspectRatio);
+    band.Logo = QRectF(widthPt - fitted.width(), 0, fitted.width(), fitted.height());
+
+    // What is taken from the right edge in a row span: the logo, and the
+    // right-aligned headers stacked under it.
+    struct Taken {
+        double top, bottom, width;
+    };
+    std::vector<Taken> taken;
+    if (!logo().isNull())
+        taken.push_back({0, logoBoxHeight, fitted.width() + kLogoGapPt});
+    double right = logoBoxHeight + kLogoGapPt;
+    band.Headers.resize(m_report.Headers.size());
+    for (size_t i = 0; i < m_report.Headers.size(); ++i) {
+        const ReportHeaderText& h = m_report.Headers[i];
+        if (!h.RightAligned)
+            continue;
+        band.Headers[i] = {QRectF(0, right, widthPt, lineHeight(h.PointSize)), h.PointSize};
+        taken.push_back({right, right + lineHeight(h.PointSize),
+                         TextWidthPt(h.Text, h.PointSize, h.Bold) + kLogoGapPt});
+        right += lineHeight(h.PointSize);
+    }
+    auto room = [&](double top, double height) {
+        double width = widthPt;
+        for (const Taken& t : taken)
+            if (top < t.bottom && top + height > t.top)
+                width = std::min(width, widthPt - t.width);
+        return std::max(0.0, width);
+    };
+
+    const double titleHeight = lineHeight(m_report.TitlePointSize);
+    const double titleRoom = room(0, titleHeight);
+    const double titleWidth = TextWidthPt(m_report.Title, m_report.TitlePointSize, true);
+    band.Title = {QRectF(0, 0, titleRoom, titleHeight),
+                  titleWidth > titleRoom && titleWidth > 0
+                      ? m_report.TitlePointSize * titleRoom / titleWidth
+                      : m_report.TitlePointSize};
+    double left = titleHeight;
+    for (size_t i = 0; i < m_report.Headers.size(); ++i) {
+        const ReportHeaderText& h = m_report.Headers[i];
+        if (h.RightAligned)
+            continue;
+        const double height = lineHeight(h.PointSize);
+        const double width = TextWidthPt(h.Text, h.PointSize, h.Bold);
+        if (width > room(left, height) && left < logoBoxHeight)
+            left = std::max(left, logoBoxHeight + kLogoGapPt);
+        // Still too wide for the page (a portrait one): a little smaller.
+        const double roomLeft = room(left, height);
+        band.Headers[i] = {QRectF(0, left, roomLeft, height),
+                           width > roomLeft && width > 0 ? h.PointSize * roomLeft / width
+                                                         : h.PointSize};
+        left += height;
+    }
+    band.Height = std::max(left, right) + kTitleBandGapPt;
+    return band;
+}
+
+double BandedReportRenderer::TextWidthPt(const QString& text, double pointSize, bool bold) {
+    // Measured at 72 dpi, where a pixel is a point; a little spare for
+    // devices whose hinting sets the text a hair wider.
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        image.setDotsPerMeterX(2835);
+        image.setDotsPerMeterY(2835);
+        return image;
+    }();
+    QFont font = DeviceScale::Face(false);
+    font.setPointSizeF(pointSize);
+    font.setBold(bold);
+    return QFontMetricsF(font, &device).horizontalAdvance(text) * 1.03;
 }
 
 std::vector<PageRows> BandedReportRenderer::Pages() const {
@@ -141,32 +219,27 @@ void BandedReportRenderer::PaintPage(QPainter& painter, int page, const QRectF& 
     // Title band, first page only.
     double y = 0;
     if (page == 0) {
-        const double titleHeight = lineHeight(m_report.TitlePointSize);
+        const TitleBand band = TitleBandLayout();
+        auto draw = [&](const TitleBand::Line& line, const QString& text, bool bold,
+                        Qt::Alignment align) {
+            painter.setFont(scale.font(line.PointSize, bold));
+            const QRectF r = scale.rect(line.Rect.left(), line.Rect.top(), line.Rect.width(),
+                                        line.Rect.height());
+            const QFontMetricsF metrics(painter.font(), painter.device());
+            painter.drawText(r, align | Qt::AlignVCenter,
+                             metrics.elidedText(text, Qt::ElideRight, r.width()));
+        };
         painter.setPen(Qt::black);
-        painter.setFont(scale.font(m_report.TitlePointSize, true));
-        painter.drawText(scale.rect(0, 0, widthPt, titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                         m_report.Title);
-        const double logoWidth = LogoWidthDp * DesignPixelPt;
-        const double logoHeight = LogoHeightDp * DesignPixelPt;
-        if (!logo().isNull()) {
-            // The whole picture within 380 x 70, its proportions kept, at the
-            // top right.
-            const QSizeF fitted =
-                QSizeF(logo().size()).scaled(QSizeF(logoWidth, logoHeight), Qt::KeepAspectRatio);
-            painter.drawImage(
-                scale.rect(widthPt - fitted.width(), 0, fitted.width(), fitted.height()), logo());
+        draw(band.Title, m_report.Title, true, Qt::AlignLeft);
+        if (!logo().isNull())
+            painter.drawImage(scale.rect(band.Logo.left(), band.Logo.top(), band.Logo.width(),
+                                         band.Logo.height()),
+                              logo());
+        for (size_t i = 0; i < m_report.Headers.size(); ++i) {
+            const ReportHeaderText& h = m_report.Headers[i];
+            draw(band.Headers[i], h.Text, h.Bold, h.RightAligned ? Qt::AlignRight : Qt::AlignLeft);
         }
-        double left = titleHeight;
-        double right = logoHeight + kLogoGapPt;
-        for (const ReportHeaderText& h : m_report.Headers) {
-            double& at = h.RightAligned ? right : left;
-            painter.setFont(scale.font(h.PointSize, h.Bold));
-            painter.drawText(scale.rect(0, at, widthPt, lineHeight(h.PointSize)),
-                             (h.RightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
-                             h.Text);
-            at += lineHeight(h.PointSize);
-        }
-        y = titleBandHeightPt();
+        y = band.Height;
     }
 
     // Column header band.

@@ -56,6 +56,26 @@ public:
     // device pixels of the painter's device.
     void PaintPage(QPainter& painter, int page, const QRectF& content) const;
 
+    // Where the first page's title band puts its texts, in points from the
+    // top left of the content. A text never runs under the logo or into a
+    // right-aligned header: a title longer than the room beside the logo is
+    // set smaller; a left-aligned header that does not fit beside the logo
+    // goes below it (and the headers after it follow), and is set smaller
+    // when even the page's width is too narrow for it.
+    struct TitleBand {
+        struct Line {
+            QRectF Rect; // the room the text may take
+            double PointSize = 0;
+        };
+        Line Title;
+        std::vector<Line> Headers; // in the order of the report's headers
+        QRectF Logo;
+        double Height = 0;
+    };
+    TitleBand TitleBandLayout() const;
+    // The width of a line of text of the title band in points.
+    static double TextWidthPt(const QString& text, double pointSize, bool bold);
+
 private:
     double titleBandHeightPt() const;
     double contentHeightPt() const;

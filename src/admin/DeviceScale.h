@@ -34,6 +34,14 @@ public:
     // Arial (Liberation Sans where Arial is not installed), or a fixed-pitch
     // face, at `pointSize`, in whole pixels of the device.
     QFont font(double pointSize, bool bold, bool italic = false, bool fixedPitch = false) const {
+        QFont f = Face(fixedPitch);
+        f.setPixelSize(std::max(1, int(std::lround(pointSize * m_ky))));
+        f.setBold(bold);
+        f.setItalic(italic);
+        return f;
+    }
+    // The face alone, without a size.
+    static QFont Face(bool fixedPitch) {
         QFont f;
         if (fixedPitch) {
             f.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")});
@@ -41,9 +49,6 @@ public:
         } else {
             f.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
         }
-        f.setPixelSize(std::max(1, int(std::lround(pointSize * m_ky))));
-        f.setBold(bold);
-        f.setItalic(italic);
         return f;
     }
     QPen pen(const QColor& colour, double widthPt, Qt::PenStyle style = Qt::SolidLine) const {

@@ -2,6 +2,7 @@
 
 #include "SqlTableModels.h"
 #include "TDatabase.h"
+#include "Tournaments.h"
 #include "ValidationError.h"
 
 #include <QSqlRecord>
@@ -81,6 +82,16 @@ QString TDriverTableModel::check(Column column, const QVariant& value, int row,
             if (r != row && !isRemoved(r) && QSqlTableModel::data(index(r, col)).toString() == name)
                 return tr("Der Kurzname „%1“ ist schon vergeben.").arg(name);
         }
+        // A tournament's driver who races in its tables keeps the short
+        // name: the results carry it, and a renamed driver would lose them.
+        // The stored name, not the one typed before; none for a new row.
+        const QString stored =
+            row >= 0 ? QSqlQueryModel::data(index(row, col)).toString().trimmed() : QString();
+        if (m_tourID > 0 && !stored.isEmpty() && stored != name &&
+            Tournaments::DriverInRaceTables(m_db, m_tourID, stored))
+            return tr("„%1“ fährt schon in den Renntabellen dieses Turniers: der Kurzname kann "
+                      "nicht mehr geändert werden, sonst verlöre der Fahrer seine Ergebnisse.")
+                .arg(stored);
         *normalized = name;
         return QString();
     }

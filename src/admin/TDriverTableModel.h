@@ -16,7 +16,9 @@ class TDatabase;
 // four columns an operator edits live in setData(), so that the grid and the
 // CSV import refuse the same values with the same words:
 // - short name: required, at most 12 characters, not used by another row of
-//   the list (surrounding blanks are dropped);
+//   the list (surrounding blanks are dropped); a tournament's driver who is
+//   already in its race tables keeps the stored one (the results are found
+//   by it);
 // - name at most 30 characters, car at most 20;
 // - handicap a whole number (empty counts as 0).
 // A refused value leaves the row as it was; refusal() says why and Refused()

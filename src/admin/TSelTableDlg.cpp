@@ -22,6 +22,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -83,6 +84,7 @@ TSelTableDlg::TSelTableDlg(QWidget* parent) : TDialogBase(parent) {
     Sort->setObjectName(QStringLiteral("Sort"));
     for (int i = 0; i < kSortCount; ++i)
         Sort->addItem(QString());
+    DBGridEh1->viewport()->installEventFilter(this);
     DBNavigator1 = new TDBNavigator(this);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
     DBNavigator1->SetView(DBGridEh1);
@@ -182,6 +184,21 @@ void TSelTableDlg::SetDatabase(TDatabase* db) {
     DBNavigator1->SetAction(TDBNavigator::Refresh, [this] { RefreshDrivers(); });
 }
 
+bool TSelTableDlg::eventFilter(QObject* watched, QEvent* event) {
+    // A click on another row moves there before anything else happens: the
+    // row left is stored first. A tick box takes the press for itself and
+    // would otherwise tick a row while the current one still waits to be
+    // stored, which the model refuses, and the typed row is lost.
+    if (watched == DBGridEh1->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        const QModelIndex at = DBGridEh1->indexAt(press->position().toPoint());
+        if (press->button() == Qt::LeftButton && at.isValid() &&
+            at.row() != DBGridEh1->currentIndex().row())
+            DBGridEh1->setCurrentIndex(at);
+    }
+    return TDialogBase::eventFilter(watched, event);
+}
+
 void TSelTableDlg::RetranslateUi() {
     setWindowTitle(tr("Aktive Tabelle auswählen"));
     Label1->setText(tr("Aktives Rennen"));
@@ -223,7 +240,9 @@ void TSelTableDlg::showEvent(QShowEvent* event) {
     // Only the showing by the program, not a window restored from an icon.
     if (event->spontaneous())
         return;
-    m_tabAtShow = ActiveTabID;
+    // What Cancel goes back to: the table active when the operator opened
+    // the dialog, whatever New, Edit and Delete selected since.
+    m_savedTab = ActiveTabID;
     TableNameDlg->UpdateDateMask();
     ShowTables(true);
 }
@@ -231,7 +250,6 @@ void TSelTableDlg::showEvent(QShowEvent* event) {
 void TSelTableDlg::ShowTables(bool byPlatform) {
     Turnier->setText(ActiveTourName);
     Liste->clear();
-    m_savedTab = ActiveTabID;
     m_highestTab = 0;
     m_placesTab = -1; // the places may have changed since the last showing
     if (m_db) {
@@ -464,10 +482,12 @@ void TSelTableDlg::OKBtnClick() {
 }
 
 void TSelTableDlg::reject() {
+    // Back to the table active before, read as it is stored now: "Bearbeiten"
+    // may have changed its title or heat duration, and heats must run with
+    // what the table holds. A table deleted meanwhile is active no more.
     ActiveTabID = m_savedTab;
-    // Name and heat duration go with the table that is active again.
-    if (ActiveTabID != m_tabAtShow)
-        TakeActiveTable(ActiveTabID);
+    if (!TakeActiveTable(ActiveTabID))
+        ActiveTabID = 0;
     TDialogBase::reject();
 }
 

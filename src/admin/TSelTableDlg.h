@@ -29,8 +29,8 @@ class TTableNameDlg;
 // around every showing, its competition state: ActiveTourID and
 // ActiveTourName (read), the lanes in use (read), ActiveTabID (set while the
 // operator clicks through the list, and finally by OK, Cancel, New, Edit and
-// Delete), ActiveTabName, ActiveRaceTime and ActiveRaceInfo (set by OK, and
-// by Cancel when the table it goes back to is another one). GUI thread;
+// Delete), ActiveTabName, ActiveRaceTime and ActiveRaceInfo (set by OK and
+// by Cancel, read from the stored table). GUI thread;
 // every database step runs inside an error scope that reports and leaves
 // the dialog open.
 class TSelTableDlg : public TDialogBase {
@@ -87,14 +87,16 @@ public:
     void PrintTo(QPrinter* printer) const;
 
 public slots:
-    // Cancel and Escape: the active table of the moment the dialog was shown
-    // (or re-shown after New, Edit, Delete).
+    // Cancel, Escape and the close box: the table active when the dialog was
+    // opened, with its name and heat duration as stored now; none when it
+    // was deleted meanwhile.
     void reject() override;
 
 protected:
     void RetranslateUi() override;
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Fills the list and shows the drivers of the active table; `byPlatform`
@@ -111,7 +113,6 @@ private:
     TTableDriversModel* m_drivers = nullptr;
     int32_t m_currentTab = 0;
     int32_t m_highestTab = 0;
-    int32_t m_savedTab = 0;
-    int32_t m_tabAtShow = 0;  // ActiveTabID when the platform showed the dialog
+    int32_t m_savedTab = 0; // ActiveTabID when the operator opened the dialog
     int32_t m_placesTab = -1; // the table the tournament places were copied into
 };

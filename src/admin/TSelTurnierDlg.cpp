@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QTableView>
@@ -165,6 +166,8 @@ int32_t TSelTurnierDlg::CurrentTourID() const {
 
 void TSelTurnierDlg::showEvent(QShowEvent* event) {
     TDialogBase::showEvent(event);
+    if (!event->spontaneous())
+        ActiveTourDeleted = false;
     Guarded([this] { OpenTournaments(ActiveTourID); });
 }
 
@@ -262,7 +265,14 @@ void TSelTurnierDlg::ClearTableClick() {
         return;
     Guarded([this, tourID] {
         m_drivers->revertAll();
-        Tournaments::Delete(*m_db, tourID);
+        Tournaments::Delete(*m_db, tourID); // a failure throws: nothing was deleted
+        // Nothing may go on working on a tournament that is gone, whichever
+        // way the dialog closes.
+        if (tourID == ActiveTourID) {
+            ActiveTourID = 0;
+            ActiveTourName.clear();
+            ActiveTourDeleted = true;
+        }
         OpenTournaments(ActiveTourID);
     });
 }

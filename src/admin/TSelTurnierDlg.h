@@ -21,8 +21,9 @@ class TTurnierNameDlg;
 // delete of tournaments, the drivers of the selected tournament in an
 // editable grid, and the choice of the active tournament. Created once by
 // the main window, which hands in its connection and, around every showing,
-// its ActiveTourID / ActiveTourName (changed only by OK with a selected
-// row). GUI thread; every database step runs inside Guarded().
+// its ActiveTourID / ActiveTourName (changed by OK with a selected row, and
+// cleared when the active tournament is deleted). GUI thread; every
+// database step runs inside Guarded().
 class TSelTurnierDlg : public TDialogBase {
     Q_OBJECT
 public:
@@ -33,6 +34,9 @@ public:
 
     int32_t ActiveTourID = 0;
     QString ActiveTourName;
+    // The active tournament was deleted while the dialog was open (it is
+    // then 0, and a new one may get its number again).
+    bool ActiveTourDeleted = false;
 
     // The TourID of the selected row, 0 when the list is empty.
     int32_t CurrentTourID() const;

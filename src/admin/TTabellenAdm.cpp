@@ -108,6 +108,14 @@ TTabellenAdm::TTabellenAdm(QWidget* parent) : TDialogBase(parent) {
                                QAbstractItemView::EditKeyPressed |
                                QAbstractItemView::AnyKeyPressed);
     TurnierGrid = makeGrid(this, QStringLiteral("TurnierGrid"), kTurnierColumns);
+    // The runs on one line each, all eight lanes in view: date and heat
+    // duration as wide as their texts, the lanes sharing the rest.
+    RunsGrid->setWordWrap(false);
+    QHeaderView* runsHeader = RunsGrid->horizontalHeader();
+    runsHeader->setStretchLastSection(false);
+    runsHeader->setSectionResizeMode(QHeaderView::Stretch);
+    for (int c : {0, 1})
+        runsHeader->setSectionResizeMode(c, QHeaderView::ResizeToContents);
 
     RunsNavigator = new TDBNavigator(this);
     RunsNavigator->setObjectName(QStringLiteral("RunsNavigator"));
@@ -419,7 +427,7 @@ void TTabellenAdm::loadTotal() {
 }
 
 void TTabellenAdm::loadTurnier() {
-    m_turnier = TableResults::TournamentStandings(*m_db, competition().TourID);
+    m_turnier = TableResults::TournamentStandings(*m_db, m_tourID);
     showRows(TurnierGrid, m_turnier, kTurnierColumns);
 }
 
@@ -531,7 +539,7 @@ void TTabellenAdm::DeleteWholeRun() {
 void TTabellenAdm::PagesChange(int page) {
     if (m_filling || page != TournamentPage || !m_db)
         return;
-    RankTournament(*m_db, competition().TourID);
+    RankTournament(*m_db, m_tourID);
     loadTurnier();
 }
 
@@ -545,8 +553,7 @@ void TTabellenAdm::PointsEdited(int row) {
     const int32_t points = item ? item->text().trimmed().toInt(&number) : 0;
     if (number)
         m_db->ErrorScope([&] {
-            TableAdmin::SetTablePoints(*m_db, m_tourID, m_tabID, shortName, points,
-                                       competition().TourID);
+            TableAdmin::SetTablePoints(*m_db, m_tourID, m_tabID, shortName, points);
         });
     // Show what is stored (a refused text goes back to the stored points).
     loadTotal();

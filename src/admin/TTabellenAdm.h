@@ -27,9 +27,10 @@ class TDBNavigator;
 //
 // Modeless: the main window creates it once and shows it from its menu;
 // every showing takes the active tournament anew and preselects the active
-// race table. The race-table side keeps that tournament number while the
-// window stays open; the tournament page and the points transfer read the
-// active tournament when they run. Grids show rows read in full; the
+// race table. The window keeps that tournament while it stays open, on every
+// page and for the typed points, even when another one is made active
+// meanwhile: what it shows under a title belongs to that title. Grids show
+// rows read in full; the
 // window reloads them after every correction. GUI thread.
 class TTabellenAdm : public TDialogBase {
     Q_OBJECT

@@ -83,8 +83,7 @@ void TableAdmin::DeleteRun(TDatabase& db, int32_t tourID, int32_t tabID, int32_t
 }
 
 int32_t TableAdmin::SetTablePoints(TDatabase& db, int32_t tourID, int32_t tabID,
-                                   const QString& shortName, int32_t points,
-                                   int32_t pointsTourID) {
+                                   const QString& shortName, int32_t points) {
     DbTransaction transaction(db);
     SqlStatement s(db);
     s.line("select points from drivers");
@@ -106,7 +105,7 @@ int32_t TableAdmin::SetTablePoints(TDatabase& db, int32_t tourID, int32_t tabID,
     u.exec();
     SqlStatement t(db);
     t.line("update tdrivers set points=coalesce(points,0)+", change);
-    t.line("where tourid=", pointsTourID);
+    t.line("where tourid=", tourID);
     t.line("and shortname=", SqlParam(shortName));
     t.exec();
     transaction.commit();

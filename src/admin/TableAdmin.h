@@ -22,10 +22,10 @@ public:
     // every driver it named.
     static void DeleteRun(TDatabase& db, int32_t tourID, int32_t tabID, int32_t raceID);
     // Sets the driver's points in the race table and adds the change to the
-    // driver's points in the tournament `pointsTourID` (the active
-    // tournament). Returns the change (0: nothing written).
+    // driver's points in the table's own tournament. Returns the change (0:
+    // nothing written).
     static int32_t SetTablePoints(TDatabase& db, int32_t tourID, int32_t tabID,
-                                  const QString& shortName, int32_t points, int32_t pointsTourID);
+                                  const QString& shortName, int32_t points);
     // The lane (1 to 8) whose Name column of the run holds `shortName`
     // exactly, the first one; 0 when none does.
     static int LaneOfDriver(const TDatabase& db, int32_t tourID, int32_t tabID, int32_t raceID,

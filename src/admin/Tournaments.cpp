@@ -74,6 +74,19 @@ void Tournaments::Delete(TDatabase& db, int32_t tourID) {
     transaction.commit();
 }
 
+bool Tournaments::DriverInRaceTables(const TDatabase& db, int32_t tourID,
+                                     const QString& shortName) {
+    for (const char* table : {"drivers", "finish", "tracks"}) {
+        SqlStatement s(db);
+        s.line("select count(*) as n from ", table, " where tourid=", tourID,
+               " and shortname=", SqlParam(shortName));
+        QSqlQuery q = s.exec();
+        if (q.next() && FieldInt(q, "n") > 0)
+            return true;
+    }
+    return false;
+}
+
 void Tournaments::DeleteDriver(TDatabase& db, int32_t tourID, const QString& shortName) {
     DbBusyScope busy(db);
     DbTransaction transaction(db);

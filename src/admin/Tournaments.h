@@ -30,6 +30,11 @@ void Update(TDatabase& db, int32_t tourID, const QString& title, const QString& 
 // heats, results and lane results.
 void Delete(TDatabase& db, int32_t tourID);
 
+// Whether the tournament's race tables hold the driver (a Drivers row of a
+// race table, or a result): such a driver's short name must stay, since the
+// results are found by it.
+bool DriverInRaceTables(const TDatabase& db, int32_t tourID, const QString& shortName);
+
 // Deletes one driver of the tournament with the driver's results in every
 // race table of it (Drivers, Finish, Tracks). Heats keep the name in their
 // lane columns, and totals are not recomputed.

@@ -149,5 +149,9 @@ bool MainRunHost::ShowSegmentDialog(std::array<int32_t, 8>& segments) {
 }
 
 void MainRunHost::ShowRunResult() {
+    // The run just recorded raced for the active table: its result keeps
+    // that table when another one is made active later.
+    m_form.ResultTourID = m_form.ActiveTourID;
+    m_form.ResultTabID = m_form.ActiveTabID;
     m_form.Rennergebnisladen1Click();
 }

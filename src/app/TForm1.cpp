@@ -249,7 +249,9 @@ void TForm1::AktivesTurnierClick() {
     SelTurnierDlg->exec();
     ActiveTourID = SelTurnierDlg->ActiveTourID;
     ActiveTourName = SelTurnierDlg->ActiveTourName;
-    AfterTournamentDialog(previous);
+    // A deleted active tournament's number may have gone to a new one: its
+    // race table is not that one's.
+    AfterTournamentDialog(SelTurnierDlg->ActiveTourDeleted ? -1 : previous);
 }
 
 void TForm1::AktivesRennenClick() {
@@ -824,13 +826,18 @@ void TForm1::VelmoranHilfe1Click() {
 }
 
 void TForm1::AfterTournamentDialog(int32_t previousTourID) {
-    if (ActiveTourID != 0)
-        AktivesRennen->setEnabled(true);
+    AktivesRennen->setEnabled(ActiveTourID != 0);
     if (ActiveTourID != previousTourID) {
+        // No race table of another tournament (or of none) stays active.
         ActiveTabID = 0;
+        ActiveTabName.clear();
+        ActiveRaceTime.clear();
+        ActiveRaceInfo.clear();
         NeuerStart1->setEnabled(false);
+        StatusPanel[3]->setText(tr("Kein aktives Rennen ausgewählt"));
     }
-    StatusPanel[2]->setText(ActiveTourName);
+    StatusPanel[2]->setText(ActiveTourID != 0 ? ActiveTourName
+                                              : tr("Kein aktives Turnier ausgewählt"));
     TabRennen->setEnabled(true);
 }
 

@@ -100,6 +100,10 @@ public:
     QString ActiveTabName;
     QString ActiveRaceTime; // heat duration "hh:mm:ss"
     QString ActiveRaceInfo; // run description
+    // The tournament and race table of the last run recorded (its result is
+    // read from there, also after another table was made active).
+    int32_t ResultTourID = 0;
+    int32_t ResultTabID = 0;
     std::array<int32_t, LaneCount> LaneSegments{};
     int32_t HeatHours = 0;
     int32_t HeatMinutes = 0;

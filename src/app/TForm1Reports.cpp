@@ -15,8 +15,9 @@ void TForm1::Rennergebnisladen1Click() {
     // reach the run's loop.
     const bool built = TDialogBase::Guarded([this] {
         RunResultInput run;
-        run.TourID = ActiveTourID;
-        run.TabID = ActiveTabID;
+        // The run's own table: its runs are numbered from 1 as every table's.
+        run.TourID = ResultTourID;
+        run.TabID = ResultTabID;
         run.RaceID = Run->CurrentRaceID;
         run.LanesInUse = Run->LanesInUse;
         run.Rows.assign(Live.HeatResult.begin(), Live.HeatResult.end());

@@ -93,7 +93,7 @@ bool RankTableDrivers(TDatabase& db, int32_t activeTourID, int32_t tabID) {
             s.line("and tabid=", tabID);
             s.line("and (inaktiv is null or inaktiv=", SqlParam(false), ")");
             return placeOrder(s.exec(), [](const QSqlQuery& q) {
-                return SortKeys{-FieldLaps(q, "laps"), -double(FieldInt(q, "starts")), 0.0};
+                return SortKeys{-FieldLaps(q, "laps"), double(FieldInt(q, "starts")), 0.0};
             });
         },
         [&] {

@@ -21,7 +21,10 @@ class TDatabase;
 // end.
 
 // Drivers.Place of the active drivers of race table tabID: more laps first,
-// then more starts. Inactive drivers keep their place. Nothing when tabID <= 0.
+// then fewer starts (the same laps from fewer runs is the better result), the
+// order in which the race standings show the rows, so that their places read
+// 1, 2, 3 down the grid and the printed page. Inactive drivers keep their
+// place. Nothing when tabID <= 0.
 bool RankTableDrivers(TDatabase& db, int32_t activeTourID, int32_t tabID);
 // Finish.Place of run raceID of race table tabID: more laps (with segments)
 // first. Rows of drivers inactive in the race table, or no longer in it, keep

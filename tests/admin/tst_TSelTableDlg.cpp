@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -55,10 +57,15 @@ private slots:
     void deleteAsksThenRecomputesAndTheNumberIsUsedAgain();
     void refreshAddsALateTournamentDriver();
     void cancelRestoresTheActiveTable();
+    void cancelGoesBackAfterNewEditOrDelete_data();
+    void cancelGoesBackAfterNewEditOrDelete();
+    void cancelAfterEditingTheActiveTableTakesWhatIsStored();
     void okWithAnEmptyListStaysOpen();
     void okMakesTheSelectedTableActive();
     void sortOrdersReloadTheGrid();
     void gridEditsHandicapGroupAndInactive();
+    void tickOnAnotherRowKeepsTheTypedValue_data();
+    void tickOnAnotherRowKeepsTheTypedValue();
     void groupingThroughTheDialog();
     void groupingSeedsByTheChosenOrder();
     void groupingCancelledChangesNothing();
@@ -71,6 +78,8 @@ private:
     void addTable(int tab, const QString& name, const QDate& date = QDate(2004, 3, 14),
                   const QString& raceTime = "00:03:00");
     void showDialog() { QVERIFY(showActive(m_dlg.get())); }
+    // Table 1 with the drivers Ann and `second`, shown sorted by driver.
+    void showTwoDriverTable(const QString& second);
     QStringList listItems() const;
     // Short names down the grid.
     QStringList gridNames() const;
@@ -140,6 +149,16 @@ void tst_TSelTableDlg::addTable(int tab, const QString& name, const QDate& date,
         .set("Datum", QDateTime(date, QTime(0, 0)))
         .set("RaceTime", raceTime)
         .exec();
+}
+
+void tst_TSelTableDlg::showTwoDriverTable(const QString& second) {
+    addTDriver("Ann", 1, 1);
+    addTDriver(second, 2, 2);
+    QCOMPARE(RaceTables::Create(m_r->db, 1, "Vorlauf", "14.03.2004", "00:03:00"), 1);
+    showDialog();
+    m_dlg->Sort->setCurrentIndex(0);
+    m_dlg->ListeClick();
+    QCOMPARE(gridNames(), (QStringList{"Ann", second}));
 }
 
 QStringList tst_TSelTableDlg::listItems() const {
@@ -555,6 +574,74 @@ void tst_TSelTableDlg::cancelRestoresTheActiveTable() {
     QCOMPARE(m_dlg->ActiveRaceTime, QString());
 }
 
+void tst_TSelTableDlg::cancelGoesBackAfterNewEditOrDelete_data() {
+    QTest::addColumn<QString>("step");
+    QTest::newRow("Bearbeiten of another table") << "edit";
+    QTest::newRow("Neu") << "new";
+    QTest::newRow("Löschen of another table") << "delete";
+}
+
+void tst_TSelTableDlg::cancelGoesBackAfterNewEditOrDelete() {
+    QFETCH(QString, step);
+    addTable(1, "Vorlauf");
+    addTable(2, "Zwischenlauf", QDate(2004, 3, 21), "00:02:30");
+    addTable(5, "Finale");
+    m_dlg->ActiveTabID = 2;
+    m_dlg->ActiveTabName = "Zwischenlauf";
+    m_dlg->ActiveRaceTime = "00:02:30";
+    m_dlg->ActiveRaceInfo = "4 x 00:02:30";
+    showDialog();
+    QTest::keyClick(m_dlg->Liste, Qt::Key_Home); // table 5
+    QCOMPARE(m_dlg->ActiveTabID, 5);
+    if (step == "delete") {
+        QTest::mouseClick(m_dlg->ClearTable, Qt::LeftButton);
+        QCOMPARE(countRows(m_r->db, "tabnames", 1), 2);
+    } else {
+        auto seen = duringNextModal([](QDialog& d) {
+            auto& n = static_cast<TTableNameDlg&>(d);
+            n.Name->selectAll();
+            typeText(n.Name, "Endlauf");
+            QTest::mouseClick(n.OKBtn, Qt::LeftButton);
+        });
+        QTest::mouseClick(step == "new" ? m_dlg->NewTable : m_dlg->EditTable, Qt::LeftButton);
+        QVERIFY(*seen);
+        QVERIFY(m_dlg->Liste->currentText().contains("Endlauf"));
+    }
+    QTest::keyClick(m_dlg.get(), Qt::Key_Escape);
+    QVERIFY(!m_dlg->isVisible());
+    QCOMPARE(m_dlg->ActiveTabID, 2);
+    QCOMPARE(m_dlg->ActiveTabName, QString("Zwischenlauf"));
+    QCOMPARE(m_dlg->ActiveRaceTime, QString("00:02:30"));
+    QCOMPARE(m_dlg->ActiveRaceInfo, QString("4 x 00:02:30"));
+}
+
+// "Bearbeiten" on the active table, then Esc: heats must run with the new
+// duration under the new title, as stored.
+void tst_TSelTableDlg::cancelAfterEditingTheActiveTableTakesWhatIsStored() {
+    addTable(1, "Vorlauf");
+    m_dlg->ActiveTabID = 1;
+    m_dlg->ActiveTabName = "Vorlauf";
+    m_dlg->ActiveRaceTime = "00:03:00";
+    m_dlg->ActiveRaceInfo = "4 x 00:03:00";
+    showDialog();
+    auto seen = duringNextModal([](QDialog& d) {
+        auto& n = static_cast<TTableNameDlg&>(d);
+        n.Name->selectAll();
+        typeText(n.Name, "Endlauf");
+        n.Time->setFocus();
+        n.Time->setCursorPosition(0);
+        typeText(n.Time, "000500");
+        QTest::mouseClick(n.OKBtn, Qt::LeftButton);
+    });
+    QTest::mouseClick(m_dlg->EditTable, Qt::LeftButton);
+    QVERIFY(*seen);
+    QTest::keyClick(m_dlg.get(), Qt::Key_Escape);
+    QCOMPARE(m_dlg->ActiveTabID, 1);
+    QCOMPARE(m_dlg->ActiveTabName, QString("Endlauf"));
+    QCOMPARE(m_dlg->ActiveRaceTime, QString("00:05:00"));
+    QCOMPARE(m_dlg->ActiveRaceInfo, QString("4 x 00:05:00"));
+}
+
 void tst_TSelTableDlg::okWithAnEmptyListStaysOpen() {
     showDialog();
     QTest::mouseClick(m_dlg->OKBtn, Qt::LeftButton);
@@ -620,14 +707,72 @@ void tst_TSelTableDlg::sortOrdersReloadTheGrid() {
     }
 }
 
+void tst_TSelTableDlg::tickOnAnotherRowKeepsTheTypedValue_data() {
+    QTest::addColumn<bool>("tickFirst");
+    QTest::addColumn<bool>("enterTyped"); // else the click ends the editor
+    QTest::newRow("handicap typed, then a tick on another row") << false << false;
+    QTest::newRow("handicap typed with Enter, then a tick") << false << true;
+    QTest::newRow("a tick, then handicap typed on another row") << true << true;
+}
+
+// A click on the tick box of another row moves there as any click does,
+// storing the row left, and ticks; nothing typed is lost either way.
+void tst_TSelTableDlg::tickOnAnotherRowKeepsTheTypedValue() {
+    QFETCH(bool, tickFirst);
+    QFETCH(bool, enterTyped);
+    showTwoDriverTable("Cy");
+    QTableView* grid = m_dlg->DBGridEh1;
+    const TTableDriversModel& m = model();
+    auto clickTick = [&](int row) {
+        const QModelIndex index = m.index(row, m.modelColumn(TTableDriversModel::Inaktiv));
+        QStyleOptionViewItem option;
+        option.initFrom(grid->viewport());
+        option.rect = grid->visualRect(index);
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        option.displayAlignment = Qt::AlignHCenter | Qt::AlignVCenter;
+        const QRect box =
+            grid->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, grid);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, box.center());
+    };
+    auto typeHandicap = [&](int row) {
+        clickCell(grid, row, m.modelColumn(TTableDriversModel::Handicap));
+        QTest::keyClick(grid, Qt::Key_F2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        if (enterTyped) {
+            typeIntoFocus("5");
+            QCoreApplication::processEvents(); // the editor closes
+        } else {
+            typeText(QApplication::focusWidget(), "5");
+        }
+    };
+    clickCell(grid, 1, m.modelColumn(TTableDriversModel::ShortName)); // Cy's row is current
+    if (tickFirst) {
+        clickTick(0);
+        typeHandicap(1);
+    } else {
+        typeHandicap(1);
+        clickTick(0);
+    }
+    QCOMPARE(model().index(0, m.modelColumn(TTableDriversModel::Inaktiv))
+                 .data(Qt::CheckStateRole)
+                 .toInt(),
+             int(Qt::Checked));
+    QTest::mouseClick(m_dlg->OKBtn, Qt::LeftButton);
+    QCOMPARE(m_dlg->result(), int(QDialog::Accepted));
+    QSqlQuery q = m_r->db.exec("select shortname, handicap, inaktiv from drivers "
+                               "order by shortname");
+    QStringList rows;
+    while (q.next())
+        rows << QStringLiteral("%1 %2 %3")
+                    .arg(FieldText(q, "shortname"))
+                    .arg(FieldInt(q, "handicap"))
+                    .arg(FieldBool(q, "inaktiv") ? 1 : 0);
+    QCOMPARE(rows, (QStringList{"Ann 1 1", "Cy 5 0"}));
+    QCOMPARE(notices(), QStringList{});
+}
+
 void tst_TSelTableDlg::gridEditsHandicapGroupAndInactive() {
-    addTDriver("Ann", 1, 1);
-    addTDriver("Bob", 2, 2);
-    QCOMPARE(RaceTables::Create(m_r->db, 1, "Vorlauf", "14.03.2004", "00:03:00"), 1);
-    showDialog();
-    m_dlg->Sort->setCurrentIndex(0);
-    m_dlg->ListeClick();
-    QCOMPARE(gridNames(), (QStringList{"Ann", "Bob"}));
+    showTwoDriverTable("Bob");
     QTableView* grid = m_dlg->DBGridEh1;
     const TTableDriversModel& m = model();
     // The first five columns are read-only, in the grid's order.

@@ -36,10 +36,17 @@ private slots:
     void driverGridInsertsAndRefusesDuplicate();
     void deleteDriverWithResults();
     void cancelKeepsActiveAndDropsUnpostedDriver();
+    void driverInRaceTablesKeepsTheShortName();
 
 private:
     void showDialog() { QVERIFY(showActive(m_dlg.get())); }
     int driverRows() { return m_dlg->DBGridEh2->model()->rowCount(); }
+    int driverRow(const QString& shortName) {
+        for (int r = 0; r < driverRows(); ++r)
+            if (m_dlg->DBGridEh2->model()->index(r, shortNameColumn()).data() == shortName)
+                return r;
+        return -1;
+    }
     int shortNameColumn() {
         return static_cast<TDriverTableModel*>(m_dlg->DBGridEh2->model())
             ->modelColumn(TDriverTableModel::ShortName);
@@ -204,6 +211,32 @@ void tst_TSelTurnierDlg::cancelKeepsActiveAndDropsUnpostedDriver() {
     QCOMPARE(m_dlg->result(), int(QDialog::Rejected));
     QCOMPARE(m_dlg->ActiveTourID, 0);
     QCOMPARE(countRows(m_r->db, "tdrivers", 1), 1);
+}
+
+// Max has results: renaming him is refused with a message and nothing
+// changes; Neu is in no race table yet and can be renamed.
+void tst_TSelTurnierDlg::driverInRaceTablesKeepsTheShortName() {
+    fillTournament(m_r->db, 1, {"Max"});
+    SqlInsert(m_r->db, "TDrivers").set("TourID", 1).set("ShortName", "Neu").exec();
+    showDialog();
+    clickCell(m_dlg->DBGridEh2, driverRow("Max"), shortNameColumn());
+    QTest::keyClick(m_dlg->DBGridEh2, Qt::Key_F2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    typeIntoFocus("i");
+    QTRY_COMPARE(notices().size(), 1);
+    QVERIFY2(notices().first().contains("„Max“") && notices().first().contains("Ergebnisse"),
+             qPrintable(notices().first()));
+    QCOMPARE(driverRow("Maxi"), -1);
+
+    clickCell(m_dlg->DBGridEh2, driverRow("Neu"), shortNameColumn());
+    QTest::keyClick(m_dlg->DBGridEh2, Qt::Key_F2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    typeIntoFocus("Nina");
+    QTest::mouseClick(m_dlg->OKBtn, Qt::LeftButton);
+    QCOMPARE(countRows(m_r->db, "tdrivers", 1, "Max"), 1);
+    QCOMPARE(countRows(m_r->db, "tdrivers", 1, "Maxi"), 0);
+    QCOMPARE(countRows(m_r->db, "tdrivers", 1, "Nina"), 1);
+    QCOMPARE(notices().size(), 1);
 }
 
 QTEST_MAIN(tst_TSelTurnierDlg)

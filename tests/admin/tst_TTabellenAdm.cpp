@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -41,6 +42,9 @@ private slots:
     void typedPointsReachTheTournamentPage_data();
     void typedPointsReachTheTournamentPage();
     void tournamentPageRenumbersThePlaces();
+    void staysOnItsTournamentWhenAnotherBecomesActive();
+    void raceStandingsPlacesReadDownTheGrid();
+    void runsFitTheFirstWindowSize();
     void raceTableWithoutRunsEmptiesPlacesAndLaneResults();
     void printButtonsHandOverTheRowsShown();
 
@@ -54,6 +58,8 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<TDatabase> m_db;
     std::unique_ptr<TTabellenAdm> m_w;
+    int32_t m_activeTour = RTF::Tour;
+    QString m_activeTourName = QStringLiteral("Winterpokal");
     int32_t m_activeTab = RTF::Tab;
     std::vector<Report> m_shown;
 };
@@ -69,6 +75,8 @@ void tst_TTabellenAdm::init() {
     m_db->openFile(m_dir->filePath(QStringLiteral("Kartello.db")));
     m_db->CheckDatabase();
     RTF::fill(*m_db);
+    m_activeTour = RTF::Tour;
+    m_activeTourName = QStringLiteral("Winterpokal");
     m_activeTab = RTF::Tab;
     m_shown.clear();
     questions().clear();
@@ -76,7 +84,7 @@ void tst_TTabellenAdm::init() {
     m_w = std::make_unique<TTabellenAdm>();
     m_w->SetDatabase(m_db.get());
     m_w->SetCompetitionSource([this] {
-        return TTabellenAdm::Competition{RTF::Tour, QStringLiteral("Winterpokal"), m_activeTab};
+        return TTabellenAdm::Competition{m_activeTour, m_activeTourName, m_activeTab};
     });
     m_w->SetReportShower([this](const Report& r) { m_shown.push_back(r); });
 }
@@ -316,6 +324,73 @@ void tst_TTabellenAdm::tournamentPageRenumbersThePlaces() {
              QStringLiteral("Cy|1|Bea|2|Al|3|Dan|4"));
     QCOMPARE(column(m_w->TurnierGrid, 0), (QStringList{"1", "2", "3", "4"}));
     QCOMPARE(column(m_w->TurnierGrid, 1), (QStringList{"Cy", "Bea", "Al", "Dan"}));
+}
+
+// Another tournament made active while the window is open on Winterpokal:
+// typed points and the tournament page stay with Winterpokal.
+void tst_TTabellenAdm::staysOnItsTournamentWhenAnotherBecomesActive() {
+    SqlInsert(*m_db, "Tournaments").set("TourID", 7).set("Name", "Sommercup").exec();
+    for (const char* name : {"Bea", "Eva"})
+        SqlInsert(*m_db, "TDrivers")
+            .set("TourID", 7)
+            .set("ShortName", name)
+            .set("Points", 1)
+            .set("Inaktiv", false)
+            .exec();
+    QVERIFY(showActive(m_w.get()));
+    m_activeTour = 7;
+    m_activeTourName = QStringLiteral("Sommercup");
+    m_activeTab = 0;
+
+    clickTab(TTabellenAdm::RacePage);
+    clickCell(m_w->TotalGrid, 0, 5); // Bea: 3 typed over with 5
+    QTest::keyClick(m_w->TotalGrid, Qt::Key_5);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(stored("select points from drivers where shortname='Bea'"), QString("5"));
+    QCOMPARE(stored("select tourid, points from tdrivers where shortname='Bea' order by tourid"),
+             QString("2|5|7|1"));
+
+    clickTab(TTabellenAdm::TournamentPage);
+    QCOMPARE(m_w->Tour->text(), QString("Winterpokal"));
+    QCOMPARE(column(m_w->TurnierGrid, 1), (QStringList{"Bea", "Al", "Dan", "Cy"}));
+    QCOMPARE(column(m_w->TurnierGrid, 4).first(), QString("5"));
+    QTest::mouseClick(m_w->PrintButtons[TTabellenAdm::TurnierReport], Qt::LeftButton);
+    QCOMPARE(m_shown.size(), size_t(1));
+    QCOMPARE(m_shown[0].Rows.size(), size_t(4));
+}
+
+// Equal laps: the driver with fewer starts is shown first and has the
+// better place, on the screen and on the printed page.
+void tst_TTabellenAdm::raceStandingsPlacesReadDownTheGrid() {
+    m_db->exec("update drivers set laps=30, starts=3 where shortname='Cy'");
+    m_db->exec("update drivers set laps=20, starts=2 where shortname='Bea'");
+    m_db->exec("update drivers set laps=20, starts=3 where shortname='Al'");
+    QVERIFY(showActive(m_w.get()));
+    clickTab(TTabellenAdm::RacePage);
+    QCOMPARE(column(m_w->TotalGrid, 1), (QStringList{"Cy", "Bea", "Al"}));
+    QCOMPARE(column(m_w->TotalGrid, 0), (QStringList{"1", "2", "3"}));
+    QTest::mouseClick(m_w->PrintButtons[TTabellenAdm::TotalReport], Qt::LeftButton);
+    QCOMPARE(m_shown.size(), size_t(1));
+    QStringList printed;
+    for (const ReportRow& row : m_shown[0].Rows)
+        printed << row.Texts.first();
+    QCOMPARE(printed, (QStringList{"1", "2", "3"}));
+}
+
+// At the window's first size a run is one line with all eight lanes in
+// view: the date and time are not wrapped, nothing needs scrolling.
+void tst_TTabellenAdm::runsFitTheFirstWindowSize() {
+    m_db->exec("update races set name8='Maximilian12'");
+    QVERIFY(showActive(m_w.get()));
+    QTableWidget* grid = m_w->RunsGrid;
+    QTRY_COMPARE(grid->horizontalScrollBar()->maximum(), 0);
+    const QFontMetrics metrics(grid->font());
+    for (int c : {0, 1, 9}) {
+        const QString text = grid->item(0, c)->text();
+        QVERIFY2(grid->columnWidth(c) > metrics.horizontalAdvance(text),
+                 qPrintable(QStringLiteral("%1: %2 px for %3").arg(c).arg(grid->columnWidth(c)).arg(text)));
+    }
+    QVERIFY(grid->columnWidth(0) > metrics.horizontalAdvance(QStringLiteral("Datum/Zeit")));
 }
 
 void tst_TTabellenAdm::raceTableWithoutRunsEmptiesPlacesAndLaneResults() {

@@ -147,7 +147,7 @@ void tst_TableAdmin::typedPointsAreCarriedIntoTheTournament() {
     // Points Bea earned in another race table of the tournament stay.
     SqlStatement(db()).line("update tdrivers set points=10 where shortname='Bea'").exec();
 
-    QCOMPARE(TableAdmin::SetTablePoints(db(), RTF::Tour, RTF::Tab, "Bea", typed, RTF::Tour),
+    QCOMPARE(TableAdmin::SetTablePoints(db(), RTF::Tour, RTF::Tab, "Bea", typed),
              change);
     QCOMPARE(totals("drivers", "Bea"), QStringLiteral("2|25.75|%1").arg(typed));
     QCOMPARE(totals("tdrivers", "Bea"), QStringLiteral("2|25.75|%1").arg(10 + change));

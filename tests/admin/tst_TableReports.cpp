@@ -9,6 +9,9 @@
 #include "TQRTracks.h"
 #include "TQRTurnier.h"
 
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QLocale>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -33,11 +36,15 @@ private slots:
 
     void printsItsRowsReadably_data();
     void printsItsRowsReadably();
+    void longTitlesStayClearOfTheLogo_data();
+    void longTitlesStayClearOfTheLogo();
     void csvHasTheColumnsAndRowsAsPrinted_data();
     void csvHasTheColumnsAndRowsAsPrinted();
 
 private:
     TableReportInput input() const;
+    // The report as a 1200 dpi PDF, read back word by word.
+    PdfText printed(const Report& report) const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<TDatabase> m_db;
@@ -79,6 +86,26 @@ TableReportInput tst_TableReports::input() const {
     return in;
 }
 
+PdfText tst_TableReports::printed(const Report& report) const {
+    const QString path = m_dir->filePath(QStringLiteral("report.pdf"));
+    {
+        QPdfWriter writer(path);
+        writer.setResolution(1200);
+        if (!BandedReportRenderer(report).Print(writer)) {
+            PdfText failed;
+            failed.error = QStringLiteral("the PDF could not be written");
+            return failed;
+        }
+    }
+    // To look at the pages: KARTELLO_TEST_PDF_DIR keeps a copy of each.
+    const QString keep = qEnvironmentVariable("KARTELLO_TEST_PDF_DIR");
+    if (!keep.isEmpty())
+        QFile::copy(path, QDir(keep).filePath(QStringLiteral("%1-%2.pdf")
+                                                  .arg(QString::fromLatin1(QTest::currentTestFunction()),
+                                                       QString::fromLatin1(QTest::currentDataTag()))));
+    return readPdfWords(path);
+}
+
 void tst_TableReports::printsItsRowsReadably_data() {
     QTest::addColumn<Builder>("build");
     QTest::addColumn<QString>("title");
@@ -117,13 +144,7 @@ void tst_TableReports::printsItsRowsReadably() {
 
     const Report report = build(*m_db, input());
     QCOMPARE(int(report.Rows.size()), rows.size());
-    const QString path = m_dir->filePath(QStringLiteral("report.pdf"));
-    {
-        QPdfWriter writer(path);
-        writer.setResolution(1200);
-        QVERIFY(BandedReportRenderer(report).Print(writer));
-    }
-    const PdfText pdf = readPdfWords(path);
+    const PdfText pdf = printed(report);
     QVERIFY2(pdf.ok, qPrintable(pdf.error));
     QCOMPARE(pdf.pages.size(), size_t(1));
     QCOMPARE(pdf.pages[0].height() > pdf.pages[0].width(), portrait);
@@ -159,6 +180,56 @@ void tst_TableReports::printsItsRowsReadably() {
     for (const QString& word : absent)
         QVERIFY2(!pdf.has(word), qPrintable(word));
     QVERIFY(pdf.has("Seite"));
+}
+
+void tst_TableReports::longTitlesStayClearOfTheLogo_data() {
+    QTest::addColumn<Builder>("build");
+    QTest::newRow("runs") << Builder(&TQRRuns::Build);
+    QTest::newRow("places") << Builder(&TQRPlaces::Build);
+    QTest::newRow("lane results (portrait)") << Builder(&TQRTracks::Build);
+    QTest::newRow("race standings") << Builder(&TQRTotal::Build);
+    QTest::newRow("tournament") << Builder(&TQRTurnier::Build);
+}
+
+// Race table and tournament titles of 40 characters, the most they hold:
+// every word is printed, and none in the logo's rows runs into the logo.
+void tst_TableReports::longTitlesStayClearOfTheLogo() {
+    QFETCH(Builder, build);
+    const QString title = QStringLiteral("Wintermeisterschaft Großbahn Endlauf WWW"); // 40
+    QCOMPARE(title.size(), 40);
+    TableReportInput in = input();
+    in.NameText = title + QStringLiteral("  [14.03.2004]");
+    in.Tournament = QStringLiteral("Vereinspokal Oberschwaben Ausgabe MMXXVI"); // 40
+    QCOMPARE(in.Tournament.size(), 40);
+    const Report report = build(*m_db, in);
+    const PdfText pdf = printed(report);
+    QVERIFY2(pdf.ok, qPrintable(pdf.error));
+
+    // The logo at the top right of the area inside the margins, the whole
+    // picture within 380 x 70 design pixels of 0.75 pt.
+    const QMarginsF marginsPt = report.MarginsMm * 72 / 25.4;
+    const QImage logo(QStringLiteral(":/pictures/logo.jpg"));
+    QVERIFY(!logo.isNull());
+    const QSizeF fitted = QSizeF(logo.size()).scaled(QSizeF(285, 52.5), Qt::KeepAspectRatio);
+    const double logoLeft = pdf.pages[0].width() - marginsPt.right() - fitted.width();
+    const double logoBottom = marginsPt.top() + fitted.height();
+
+    QStringList words;
+    for (const PdfWord& w : pdf.words) {
+        if (w.page != 1)
+            continue;
+        words << w.text;
+        if (w.yMin < logoBottom)
+            QVERIFY2(w.xMax <= logoLeft + 0.5,
+                     qPrintable(QStringLiteral("%1 ends at %2, the logo begins at %3")
+                                    .arg(w.text)
+                                    .arg(w.xMax)
+                                    .arg(logoLeft)));
+    }
+    const QString shown = report.Headers.empty() ? QString() : report.Headers[0].Text;
+    for (const QString& word : shown.split(' ', Qt::SkipEmptyParts))
+        QVERIFY2(words.contains(word), qPrintable(word));
+    QVERIFY(words.contains(report.Title.split(' ').first()));
 }
 
 void tst_TableReports::csvHasTheColumnsAndRowsAsPrinted_data() {

@@ -28,7 +28,21 @@ private slots:
     void deleteDriver_data();
     void deleteDriver();
     void deleteDriverFailingPartWayLeavesEverything();
+    void driverInRaceTables();
 };
+
+void tst_Tournaments::driverInRaceTables() {
+    fillTournament(db(), 1, {"O'Neill"});
+    fillTournament(db(), 2, {"Max"});
+    SqlInsert(db(), "TDrivers").set("TourID", 1).set("ShortName", "Neu").exec();
+    SqlInsert(db(), "TDrivers").set("TourID", 1).set("ShortName", "Eva").exec();
+    SqlInsert(db(), "Drivers").set("TourID", 1).set("TabID", 1).set("ShortName", "Eva").exec();
+    QVERIFY(Tournaments::DriverInRaceTables(db(), 1, "O'Neill")); // with results
+    QVERIFY(Tournaments::DriverInRaceTables(db(), 1, "Eva"));     // in a table, no run yet
+    QVERIFY(!Tournaments::DriverInRaceTables(db(), 1, "Neu"));
+    QVERIFY(!Tournaments::DriverInRaceTables(db(), 1, "Max")); // another tournament's
+    QCOMPARE(m_r->errors, QStringList{});
+}
 
 void tst_Tournaments::nextNumber_data() {
     QTest::addColumn<QList<int>>("existing");

@@ -74,8 +74,17 @@ private slots:
     void runResultBeforeAnyRunHasNoRows();
     void runResultAfterARunAndAgainFromTheMenu();
     void tableAdministrationBesideTheMainWindow();
+    void editedActiveTableIsWhatTheWindowUses();
+    void anotherTournamentShowsNoRaceTable();
+    void deletedActiveTournamentIsActiveNoMore();
 
 private:
+    // Through the tournament dialog: "Neu" with the title, then OK on the
+    // new tournament. Returns the dialog that came up.
+    QDialog* newActiveTournament(const QString& title);
+    // Tournament 1 "Winterpokal" with race table 1 "Vorlauf" of 00:03:00,
+    // both active as their dialogs leave them.
+    void activeEvening();
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_oldDir;
     std::unique_ptr<TForm1> m_form;
@@ -192,15 +201,7 @@ void tst_AdminMenus::importedDriversMakeTheActiveTournament() {
     QCOMPARE(list, static_cast<QDialog*>(f.FahrerDlg));
     QVERIFY(!f.AktivesRennen->isEnabled());
 
-    QDialog* tournaments = duringModal(f.AktivesTurnier, [&](QDialog& d) {
-        auto& sel = static_cast<TSelTurnierDlg&>(d);
-        QTimer::singleShot(0, [&sel] {
-            QTest::keyClicks(sel.NameDlg->Name, "Clubmeisterschaft");
-            QTest::mouseClick(sel.NameDlg->OKBtn, Qt::LeftButton);
-        });
-        QTest::mouseClick(sel.NewTable, Qt::LeftButton);
-        QTest::mouseClick(sel.OKBtn, Qt::LeftButton);
-    });
+    QDialog* tournaments = newActiveTournament("Clubmeisterschaft");
     QCOMPARE(tournaments, static_cast<QDialog*>(f.SelTurnierDlg));
     QCOMPARE(f.ActiveTourID, 1);
     QCOMPARE(f.StatusPanel[2]->text(), QString("Clubmeisterschaft"));
@@ -225,15 +226,7 @@ void tst_AdminMenus::raceTableIsCreatedGroupedAndMadeActive() {
     TForm1& f = *m_form;
     for (const char* name : {"Ann", "Bob", "Cleo", "Dora", "Emil"})
         SqlInsert(*f.Connection1, "NameList").set("ShortName", name).set("Handicap", 0).exec();
-    duringModal(f.AktivesTurnier, [&](QDialog& d) {
-        auto& sel = static_cast<TSelTurnierDlg&>(d);
-        QTimer::singleShot(0, [&sel] {
-            QTest::keyClicks(sel.NameDlg->Name, "Winterpokal");
-            QTest::mouseClick(sel.NameDlg->OKBtn, Qt::LeftButton);
-        });
-        QTest::mouseClick(sel.NewTable, Qt::LeftButton);
-        QTest::mouseClick(sel.OKBtn, Qt::LeftButton);
-    });
+    newActiveTournament("Winterpokal");
     QCOMPARE(f.ActiveTourID, 1);
     QVERIFY(f.AktivesRennen->isEnabled());
     QVERIFY(!f.NeuerStart1->isEnabled());
@@ -380,13 +373,25 @@ void tst_AdminMenus::runResultAfterARunAndAgainFromTheMenu() {
     QCOMPARE(shown.Headers[0].Text, QStringLiteral("Rennen 3 Minuten"));
     QCOMPARE(shown.Headers[1].Text, QStringLiteral("Startzeit: 14.03.2004   14:05 h"));
 
-    // ... and the menu shows it again.
+    // ... and the menu shows it again, with the best laps of its own table
+    // after another table with a run of the same number was made active.
+    SqlInsert(*f.Connection1, "Tracks")
+        .set("TourID", 2)
+        .set("TabID", 6)
+        .set("RaceID", 9)
+        .set("Track", 1)
+        .set("ShortName", "Bea")
+        .set("BestTime", "00:40.000")
+        .set("BestSpeed", 20.0)
+        .exec();
+    f.ActiveTabID = 6;
     Report again;
     duringModal(f.Rennergebnisladen1, [&](QDialog& d) {
         again = static_cast<TReportPreview&>(d).CurrentReport();
     });
     QCOMPARE(again.Rows.size(), size_t(2));
     QCOMPARE(again.Rows[1].Texts[TQRStandard::Platz], QStringLiteral("2"));
+    QCOMPARE(again.Rows[0].Texts[TQRStandard::BesteRunde], QStringLiteral("00:34.123"));
 }
 
 void tst_AdminMenus::tableAdministrationBesideTheMainWindow() {
@@ -419,6 +424,108 @@ void tst_AdminMenus::tableAdministrationBesideTheMainWindow() {
     QCOMPARE(shown.Title, QString::fromUtf8("Übersicht Starts"));
     QCOMPARE(shown.Rows.size(), size_t(1));
     adm.close();
+}
+
+QDialog* tst_AdminMenus::newActiveTournament(const QString& title) {
+    return duringModal(m_form->AktivesTurnier, [&](QDialog& d) {
+        auto& sel = static_cast<TSelTurnierDlg&>(d);
+        QTimer::singleShot(0, [&sel, &title] {
+            QTest::keyClicks(sel.NameDlg->Name, title);
+            QTest::mouseClick(sel.NameDlg->OKBtn, Qt::LeftButton);
+        });
+        QTest::mouseClick(sel.NewTable, Qt::LeftButton);
+        QTest::mouseClick(sel.OKBtn, Qt::LeftButton);
+    });
+}
+
+void tst_AdminMenus::activeEvening() {
+    TForm1& f = *m_form;
+    SqlInsert(*f.Connection1, "Tournaments").set("TourID", 1).set("Name", "Winterpokal").exec();
+    SqlInsert(*f.Connection1, "TabNames")
+        .set("TourID", 1)
+        .set("TabID", 1)
+        .set("Name", "Vorlauf")
+        .set("Datum", QDateTime(QDate(2004, 3, 14), QTime(0, 0)))
+        .set("RaceTime", "00:03:00")
+        .exec();
+    duringModal(f.AktivesTurnier, [](QDialog& d) {
+        QTest::mouseClick(static_cast<TSelTurnierDlg&>(d).OKBtn, Qt::LeftButton);
+    });
+    duringModal(f.AktivesRennen, [](QDialog& d) {
+        QTest::mouseClick(static_cast<TSelTableDlg&>(d).OKBtn, Qt::LeftButton);
+    });
+    QCOMPARE(f.ActiveTourID, 1);
+    QCOMPARE(f.ActiveTabID, 1);
+    QCOMPARE(f.StatusPanel[3]->text(), QString("Vorlauf"));
+}
+
+// "Bearbeiten" on the active table, new title and duration, OK, then Esc:
+// the window shows and runs with what is stored.
+void tst_AdminMenus::editedActiveTableIsWhatTheWindowUses() {
+    TForm1& f = *m_form;
+    activeEvening();
+    duringModal(f.AktivesRennen, [](QDialog& d) {
+        auto& sel = static_cast<TSelTableDlg&>(d);
+        QTimer::singleShot(0, [&sel] {
+            TTableNameDlg& n = *sel.TableNameDlg;
+            n.Name->selectAll();
+            QTest::keyClicks(n.Name, "Finale");
+            n.Time->setFocus();
+            n.Time->setCursorPosition(0);
+            QTest::keyClicks(n.Time, "000500");
+            QTest::mouseClick(n.OKBtn, Qt::LeftButton);
+        });
+        QTest::mouseClick(sel.EditTable, Qt::LeftButton);
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    QCOMPARE(f.ActiveTabID, 1);
+    QCOMPARE(f.ActiveTabName, QString("Finale"));
+    QCOMPARE(f.ActiveRaceTime, QString("00:05:00"));
+    QCOMPARE(f.ActiveRaceInfo, QString("%1 x 00:05:00").arg(f.Settings.ActiveTracks));
+    QCOMPARE(f.StatusPanel[3]->text(), QString("Finale"));
+}
+
+// Another tournament made active: no race table is, and the status bar says so.
+void tst_AdminMenus::anotherTournamentShowsNoRaceTable() {
+    TForm1& f = *m_form;
+    activeEvening();
+    SqlInsert(*f.Connection1, "Tournaments").set("TourID", 2).set("Name", "Sommercup").exec();
+    duringModal(f.AktivesTurnier, [](QDialog& d) {
+        auto& sel = static_cast<TSelTurnierDlg&>(d);
+        sel.DBGridEh1->setCurrentIndex(sel.DBGridEh1->model()->index(0, 1)); // Sommercup
+        QTest::mouseClick(sel.OKBtn, Qt::LeftButton);
+    });
+    QCOMPARE(f.ActiveTourID, 2);
+    QCOMPARE(f.StatusPanel[2]->text(), QString("Sommercup"));
+    QCOMPARE(f.ActiveTabID, 0);
+    QCOMPARE(f.ActiveTabName, QString());
+    QCOMPARE(f.ActiveRaceTime, QString());
+    QCOMPARE(f.StatusPanel[3]->text(), QString("Kein aktives Rennen ausgewählt"));
+    QVERIFY(!f.NeuerStart1->isEnabled());
+}
+
+// The active tournament deleted, the dialog left with Esc: none is active,
+// and a new tournament that gets its number again has no race table active.
+void tst_AdminMenus::deletedActiveTournamentIsActiveNoMore() {
+    TForm1& f = *m_form;
+    activeEvening();
+    MessageBoxHooks::setQuestionHook([](const QString&, const QString&) { return true; });
+    duringModal(f.AktivesTurnier, [](QDialog& d) {
+        QTest::mouseClick(static_cast<TSelTurnierDlg&>(d).ClearTable, Qt::LeftButton);
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    MessageBoxHooks::setQuestionHook([](const QString&, const QString&) { return false; });
+    QCOMPARE(f.ActiveTourID, 0);
+    QCOMPARE(f.ActiveTabID, 0);
+    QCOMPARE(f.StatusPanel[2]->text(), QString("Kein aktives Turnier ausgewählt"));
+    QCOMPARE(f.StatusPanel[3]->text(), QString("Kein aktives Rennen ausgewählt"));
+    QVERIFY(!f.AktivesRennen->isEnabled());
+    QVERIFY(!f.NeuerStart1->isEnabled());
+
+    newActiveTournament("Neu");
+    QCOMPARE(f.ActiveTourID, 1); // the number given again
+    QCOMPARE(f.ActiveTabID, 0);
+    QVERIFY(!f.NeuerStart1->isEnabled());
 }
 
 QTEST_MAIN(tst_AdminMenus)

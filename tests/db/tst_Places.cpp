@@ -17,7 +17,7 @@ public:
     using EngineTestCase::EngineTestCase;
 
 private slots:
-    void tableDriversByLapsStartsAndName();
+    void tableDriversByLapsThenFewerStarts();
     void runByLapsOfActiveDrivers();
     void tournamentByPointsLapsHandicapAndName();
     void failedNumberingKeepsEveryOldPlace();
@@ -81,7 +81,7 @@ void tst_Places::addTDriver(const QString& name, const QVariant& points, const Q
         .exec();
 }
 
-void tst_Places::tableDriversByLapsStartsAndName() {
+void tst_Places::tableDriversByLapsThenFewerStarts() {
     const QVariant null;
     addDriver(1, "O'Neil", 30.05, 3, false, 0);
     addDriver(1, "Bea", 24.12, 2, false, 0);
@@ -95,8 +95,9 @@ void tst_Places::tableDriversByLapsStartsAndName() {
     m_r->raw("update drivers set laps=10.1+14.02 where shortname='Al'");
 
     QVERIFY(RankTableDrivers(db(), 1, 1));
+    // Equal laps: fewer starts first, as the standings show the rows.
     QCOMPARE(places("select shortname,place from drivers where tabid=1"),
-             QStringList({"Al:3", "Bea:4", "Cy:2", "Dan:5", "O'Neil:1", "Zed:3"}));
+             QStringList({"Al:2", "Bea:3", "Cy:4", "Dan:5", "O'Neil:1", "Zed:3"}));
     QCOMPARE(places("select shortname,place from drivers where tabid=2"), QStringList{"Al:9"});
     QVERIFY(m_r->errors.isEmpty());
 }
