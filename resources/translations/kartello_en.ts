@@ -16,8 +16,28 @@
         <translation>The file database, even when Kartello.ini names a server</translation>
     </message>
     <message>
-        <source>--server %1: erwartet wird Host[:Port]/Datenbank</source>
-        <translation>--server %1: expected host[:port]/database</translation>
+        <source>Es fehlt der Server (Rechnername, Adresse oder Socket-Ordner).</source>
+        <translation>The server is missing (host name, address or socket folder).</translation>
+    </message>
+    <message>
+        <source>„%1“ ist kein Server: erwartet wird ein Rechnername, eine Adresse oder der Socket-Ordner als voller Pfad (/run/postgresql); der Port folgt nach einem Doppelpunkt.</source>
+        <translation>“%1” is not a server: expected a host name, an address or the socket folder as a full path (/run/postgresql); the port follows after a colon.</translation>
+    </message>
+    <message>
+        <source>Der Port „%1“ ist keine Zahl von 1 bis 65535.</source>
+        <translation>The port “%1” is not a number from 1 to 65535.</translation>
+    </message>
+    <message>
+        <source>Es fehlt der Name der Datenbank.</source>
+        <translation>The name of the database is missing.</translation>
+    </message>
+    <message>
+        <source>„%1“ ist kein Name einer Datenbank.</source>
+        <translation>“%1” is not the name of a database.</translation>
+    </message>
+    <message>
+        <source>--server %1: erwartet wird Host[:Port]/Datenbank. %2</source>
+        <translation>--server %1: expected host[:port]/database. %2</translation>
     </message>
 </context>
 <context>
