@@ -47,8 +47,10 @@ add_custom_command(
   COMMENT "Compressing the manual page and the changelog")
 add_custom_target(kartello_package_docs ALL DEPENDS ${_gen}/kartello.6.gz ${_gen}/changelog.gz)
 install(FILES ${_gen}/kartello.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# Debian's folder is named after the package (GNUInstallDirs would take the
+# project's name, "Kartello").
 install(FILES ${KARTELLO_PACKAGING_DIR}/copyright ${_gen}/changelog.gz
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/kartello)
 
 # ------------------------------------------------------------------ CPack
 

@@ -72,3 +72,5 @@ DataLocation DataLocation::Current() {
 }
 
 void DataLocation::SetCurrent(const DataLocation& location) { g_current = location; }
+
+void DataLocation::ResetCurrent() { g_current.reset(); }

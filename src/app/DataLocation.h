@@ -52,6 +52,8 @@ public:
     // in the current directory.
     static DataLocation Current();
     static void SetCurrent(const DataLocation& location);
+    // Back to "not chosen" (tests).
+    static void ResetCurrent();
 
 private:
     Kind m_kind = Kind::Portable;
