@@ -5,7 +5,7 @@
 #   share/applications/kartello.desktop           the menu entry
 #   share/icons/hicolor/{scalable,256x256}/apps/  the icon, SVG and PNG
 #   share/metainfo/kartello.metainfo.xml          AppStream
-#   share/man/man6/kartello.6.gz, share/doc/kartello/{copyright,changelog.gz}
+#   share/man/man1/kartello.1.gz, share/doc/kartello/{copyright,changelog.gz}
 # Everything the program writes goes to the user's data folder, never here.
 
 set(KARTELLO_PACKAGING_DIR "${PROJECT_SOURCE_DIR}/packaging")
@@ -38,15 +38,15 @@ install(FILES ${_gen}/kartello.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}
 # The manual page and the changelog go compressed, without a time stamp in
 # the gzip header (the same source gives the same package).
 find_program(KARTELLO_GZIP gzip REQUIRED)
-configure_file(${KARTELLO_PACKAGING_DIR}/kartello.6 ${_gen}/kartello.6 @ONLY)
+configure_file(${KARTELLO_PACKAGING_DIR}/kartello.1 ${_gen}/kartello.1 @ONLY)
 configure_file(${KARTELLO_PACKAGING_DIR}/changelog ${_gen}/changelog COPYONLY)
 add_custom_command(
-  OUTPUT ${_gen}/kartello.6.gz ${_gen}/changelog.gz
-  COMMAND ${KARTELLO_GZIP} -9nf -k ${_gen}/kartello.6 ${_gen}/changelog
-  DEPENDS ${_gen}/kartello.6 ${_gen}/changelog
+  OUTPUT ${_gen}/kartello.1.gz ${_gen}/changelog.gz
+  COMMAND ${KARTELLO_GZIP} -9nf -k ${_gen}/kartello.1 ${_gen}/changelog
+  DEPENDS ${_gen}/kartello.1 ${_gen}/changelog
   COMMENT "Compressing the manual page and the changelog")
-add_custom_target(kartello_package_docs ALL DEPENDS ${_gen}/kartello.6.gz ${_gen}/changelog.gz)
-install(FILES ${_gen}/kartello.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+add_custom_target(kartello_package_docs ALL DEPENDS ${_gen}/kartello.1.gz ${_gen}/changelog.gz)
+install(FILES ${_gen}/kartello.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # Debian's folder is named after the package (GNUInstallDirs would take the
 # project's name, "Kartello").
 install(FILES ${KARTELLO_PACKAGING_DIR}/copyright ${_gen}/changelog.gz
@@ -70,7 +70,7 @@ PostgreSQL club server, prints reports and speaks German and English.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT) # kartello_<version>_<arch>.deb
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the program links, found by dpkg-shlibdeps ...
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
