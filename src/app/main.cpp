@@ -93,22 +93,14 @@ int main(int argc, char** argv) {
     if (parser.isSet(copyToServer) || parser.isSet(copyFromServer))
         return copyDatabase(connection, parser.isSet(copyToServer), parser.isSet(replace));
 
-    TForm1 form(nullptr, nullptr, connection);
-    if (form.QuitRequested())
-        return 1;
-    // The race display wants the whole screen (it maximises itself whenever
-    // it is activated, too).
-    // Without a window manager a maximise request goes unheard: fill the
-    // screen first.
-    if (const QScreen* screen = form.screen())
-        form.setGeometry(screen->availableGeometry());
     // Ended by the system (shutdown, a closed terminal, Ctrl+C): close as
     // when the operator quits, so that the settings are written. While a
-    // run is timed the window refuses, as it refuses the operator. While the
-    // window is still starting (the first start's language question, the
-    // link check's questions), those questions are closed unanswered and the
-    // window closes once it is up.
+    // run is timed the window refuses, as it refuses the operator. Listening
+    // starts before the window is built: while it is still starting (the
+    // first start's language question, the link check's questions), those
+    // questions are closed unanswered and the window closes once it is up.
     TerminationSignals termination;
+    TForm1* window = nullptr;
     bool starting = true;
     bool endRequested = false;
     QTimer closeQuestions;
@@ -117,9 +109,9 @@ int main(int argc, char** argv) {
         if (QWidget* question = QApplication::activeModalWidget())
             question->close();
     });
-    QObject::connect(&termination, &TerminationSignals::Requested, &form, [&] {
-        if (!starting) {
-            form.close();
+    QObject::connect(&termination, &TerminationSignals::Requested, &app, [&] {
+        if (!starting && window) {
+            window->close();
             return;
         }
         endRequested = true;
@@ -127,6 +119,17 @@ int main(int argc, char** argv) {
         if (QWidget* question = QApplication::activeModalWidget())
             question->close();
     });
+
+    TForm1 form(nullptr, nullptr, connection);
+    window = &form;
+    if (form.QuitRequested())
+        return 1;
+    // The race display wants the whole screen (it maximises itself whenever
+    // it is activated, too).
+    // Without a window manager a maximise request goes unheard: fill the
+    // screen first.
+    if (const QScreen* screen = form.screen())
+        form.setGeometry(screen->availableGeometry());
     form.showMaximized();
     starting = false;
     closeQuestions.stop();
