@@ -41,6 +41,13 @@
     </message>
 </context>
 <context>
+    <name>DataLocation</name>
+    <message>
+        <source>Der Datenordner %1 kann nicht angelegt werden.</source>
+        <translation>The data folder %1 cannot be created.</translation>
+    </message>
+</context>
+<context>
     <name>DatabaseCopy</name>
     <message>
         <source>Die Ziel-Datenbank ist nicht leer (Tabelle %1); --replace ersetzt ihren Inhalt.</source>
@@ -1357,6 +1364,14 @@ Go on with the file database? (No ends the program.)</translation>
     <message>
         <source>Beim Kopieren den Inhalt des Ziels ersetzen</source>
         <translation>Replace the target&apos;s contents when copying</translation>
+    </message>
+    <message>
+        <source>Datenbank, Einstellungen und Logo in &lt;Ordner&gt;</source>
+        <translation>Database, settings and logo in &lt;folder&gt;</translation>
+    </message>
+    <message>
+        <source>Ordner</source>
+        <translation>folder</translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,8 @@
 #include "TInfoDlg.h"
 
+#include "KartelloVersion.h"
+
+#include <QDir>
 #include <QFont>
 #include <QFrame>
 #include <QLabel>
@@ -31,7 +34,7 @@ TInfoDlg::TInfoDlg(QWidget* parent) : QDialog(parent) {
     Label1->setFont(title);
     Label1->setAlignment(Qt::AlignCenter);
 
-    Label2 = new QLabel(QStringLiteral("Version 2.0.2"), Frame);
+    Label2 = new QLabel(QStringLiteral("Version " KARTELLO_VERSION), Frame);
     QFont bold = Label2->font();
     bold.setBold(true);
     Label2->setFont(bold);
@@ -40,11 +43,18 @@ TInfoDlg::TInfoDlg(QWidget* parent) : QDialog(parent) {
     Label3 = new QLabel(QStringLiteral("Rundenzählung und Rennleitung für Slotcar-Bahnen"), Frame);
     Label3->setAlignment(Qt::AlignCenter);
 
+    DataFolder = new QLabel(Frame);
+    DataFolder->setObjectName(QStringLiteral("DataFolder"));
+    DataFolder->setAlignment(Qt::AlignCenter);
+    DataFolder->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    DataFolder->hide();
+
     auto* inner = new QVBoxLayout(Frame);
     inner->addWidget(Image1);
     inner->addWidget(Label1);
     inner->addWidget(Label2);
     inner->addWidget(Label3);
+    inner->addWidget(DataFolder);
 
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
@@ -56,6 +66,12 @@ TInfoDlg::TInfoDlg(QWidget* parent) : QDialog(parent) {
     layout->addWidget(OKBtn, 0, Qt::AlignHCenter);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     OKBtn->setFocus();
+}
+
+void TInfoDlg::SetDataFolder(const QString& folder) {
+    // Both languages at once, as every text of the box.
+    DataFolder->setText(QStringLiteral("Daten / Data: ") + QDir::toNativeSeparators(folder));
+    DataFolder->setVisible(!folder.isEmpty());
 }
 
 QPixmap TInfoDlg::LogoPicture() {

@@ -4,7 +4,10 @@
 #include <exception>
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
-    setApplicationName(QStringLiteral("Kartello"));
+    // The name of the user's data folder (~/.local/share/kartello), of the
+    // menu entry and of the window class the desktop matches it by.
+    setApplicationName(QStringLiteral("kartello"));
+    setDesktopFileName(QStringLiteral("kartello"));
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

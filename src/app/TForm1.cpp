@@ -1,5 +1,7 @@
 #include "TForm1.h"
 
+#include "DataLocation.h"
+#include "KartelloVersion.h"
 #include "LaneLayout.h"
 #include "MainAmpelHost.h"
 #include "MainRunHost.h"
@@ -111,7 +113,7 @@ QLabel* caption(QWidget* parent, const char* name, const QFont& font, const QCol
 TForm1::TForm1(QWidget* parent, std::unique_ptr<TSoundPlayer::Output> soundOutput,
                const ConnectionChoice& connection)
     : QMainWindow(parent) {
-    setWindowTitle(QStringLiteral("Kartello 2.03")); // never translated
+    setWindowTitle(QStringLiteral("Kartello " KARTELLO_VERSION)); // never translated
     setObjectName(QStringLiteral("Form1"));
     setMinimumSize(640, 480);
     setFont(arial(11, false));
@@ -142,7 +144,9 @@ TForm1::TForm1(QWidget* parent, std::unique_ptr<TSoundPlayer::Output> soundOutpu
     Link->SetNoticeHandler([](const QString& text) { ShowNotice(text); });
     Link->SetQuestionHandler([](const QString& text) { return AskYesNo(text); });
     Link->ScanPorts();
+    // main() made the data folder the current directory.
     WorkingDirectory = QDir::currentPath();
+    AssetDirectory = DataLocation::Current().AssetDir();
     Settings.Load(TSettings::FilePath(WorkingDirectory), Link->FreePorts, Link->FirstFreePort);
     // The database's start-up notices speak the operator's language when it
     // is known already (at the first start it is asked for later).
@@ -160,8 +164,8 @@ TForm1::TForm1(QWidget* parent, std::unique_ptr<TSoundPlayer::Output> soundOutpu
     Bahnwechseldeaktiviert1->setChecked(Settings.LaneChangeOff);
 
     MediaPlayer1 = soundOutput
-                       ? new TSoundPlayer(WorkingDirectory, std::move(soundOutput), true, this)
-                       : new TSoundPlayer(WorkingDirectory, this);
+                       ? new TSoundPlayer(AssetDirectory, std::move(soundOutput), true, this)
+                       : new TSoundPlayer(AssetDirectory, this);
     MediaPlayer1->BindSettings(Settings);
 
     Link->RelayBits = 0;
@@ -219,6 +223,7 @@ void TForm1::CreateDialogs() {
     DlgInterface->SetSettings(&Settings);
     DlgInterface->SetPowerToggle([this] { Fahrstroman1Click(); });
     InfoDlg = new TInfoDlg(this);
+    InfoDlg->SetDataFolder(WorkingDirectory);
     SelTurnierDlg = new TSelTurnierDlg(this);
     SelTurnierDlg->SetDatabase(Connection1.get());
     SelTurnierDlg->SetPowerToggle([this] { Fahrstroman1Click(); });
@@ -650,10 +655,16 @@ void TForm1::FormShow() {
 }
 
 void TForm1::LoadLogo() {
-    // The club's logo is a JPEG whatever its name says.
-    QImageReader reader(QDir(WorkingDirectory).filePath(QStringLiteral("logo.x")));
-    reader.setFormat("jpeg");
-    const QImage logo = reader.read();
+    // The club's logo is a JPEG whatever its name says; the operator puts it
+    // in the data folder, and an installed copy has its own among the assets.
+    QImage logo;
+    for (const QString& folder : {WorkingDirectory, AssetDirectory}) {
+        QImageReader reader(QDir(folder).filePath(QStringLiteral("logo.x")));
+        reader.setFormat("jpeg");
+        logo = reader.read();
+        if (!logo.isNull())
+            break;
+    }
     if (!logo.isNull())
         Image1->setPixmap(QPixmap::fromImage(logo));
 }
@@ -818,7 +829,7 @@ void TForm1::Bahnwechseldeaktiviert1Click() {
 QUrl TForm1::ManualUrl() const {
     const QString language = Deutsch1->isChecked() ? QStringLiteral("de") : QStringLiteral("en");
     return QUrl::fromLocalFile(
-        QDir(WorkingDirectory).filePath(QStringLiteral("Manual/%1/index.html").arg(language)));
+        QDir(AssetDirectory).filePath(QStringLiteral("Manual/%1/index.html").arg(language)));
 }
 
 void TForm1::VelmoranHilfe1Click() {

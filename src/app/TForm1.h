@@ -87,7 +87,8 @@ public:
     // ...), the race keys and the inline prompt.
     TRunSequence* Run = nullptr;
 
-    QString WorkingDirectory; // current directory at construction
+    QString WorkingDirectory; // current directory at construction: the data folder
+    QString AssetDirectory;   // the sounds and the manual (DataLocation)
     bool WaveDevicePresent = false;
     int LanesInUse = 4; // all loops over lanes run 0 .. LanesInUse - 1
     bool FormShown = false;

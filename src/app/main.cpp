@@ -1,17 +1,21 @@
 // Program entry: the main window owns everything else; it starts when it is
 // first shown and ends when it is closed. The command line may choose the
-// database (see ConnectionChoice) or copy a database from the file to the
-// server or back (see DatabaseCopy) without opening the window.
+// data folder (see DataLocation), the database (see ConnectionChoice) or copy
+// a database from the file to the server or back (see DatabaseCopy) without
+// opening the window.
 #include "ConnectionChoice.h"
+#include "DataLocation.h"
 #include "DatabaseCopy.h"
 #include "TDatabase.h"
 #include "TApplication.h"
 #include "TForm1.h"
 #include "TerminationSignals.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QScreen>
+#include <QTimer>
 #include <cstdio>
 #include <stdexcept>
 
@@ -58,8 +62,25 @@ int main(int argc, char** argv) {
     const QCommandLineOption replace(
         QStringLiteral("replace"),
         QCoreApplication::translate("main", "Beim Kopieren den Inhalt des Ziels ersetzen"));
-    parser.addOptions({copyToServer, copyFromServer, replace});
+    const QCommandLineOption dataFolder(
+        QStringLiteral("data"),
+        QCoreApplication::translate("main", "Datenbank, Einstellungen und Logo in <Ordner>"),
+        QCoreApplication::translate("main", "Ordner"));
+    parser.addOptions({copyToServer, copyFromServer, replace, dataFolder});
     parser.process(app);
+
+    // Every path of the program's data is relative to the data folder, as it
+    // was to the working directory at the track: make it the current one.
+    const DataLocation location =
+        DataLocation::Choose(DataLocation::ThisProgram(parser.value(dataFolder)));
+    QString folderError;
+    if (!location.Create(&folderError) || !QDir::setCurrent(location.DataDir())) {
+        std::fprintf(stderr, "%s\n", qPrintable(folderError.isEmpty() ? location.DataDir()
+                                                                        : folderError));
+        return 2;
+    }
+    DataLocation::SetCurrent(location);
+
     ConnectionChoice connection =
         ConnectionChoice::FromFile(ConnectionChoice::FilePath(QDir::currentPath()));
     try {
@@ -72,7 +93,35 @@ int main(int argc, char** argv) {
     if (parser.isSet(copyToServer) || parser.isSet(copyFromServer))
         return copyDatabase(connection, parser.isSet(copyToServer), parser.isSet(replace));
 
+    // Ended by the system (shutdown, a closed terminal, Ctrl+C): close as
+    // when the operator quits, so that the settings are written. While a
+    // run is timed the window refuses, as it refuses the operator. Listening
+    // starts before the window is built: while it is still starting (the
+    // first start's language question, the link check's questions), those
+    // questions are closed unanswered and the window closes once it is up.
+    TerminationSignals termination;
+    TForm1* window = nullptr;
+    bool starting = true;
+    bool endRequested = false;
+    QTimer closeQuestions;
+    closeQuestions.setInterval(50);
+    QObject::connect(&closeQuestions, &QTimer::timeout, [] {
+        if (QWidget* question = QApplication::activeModalWidget())
+            question->close();
+    });
+    QObject::connect(&termination, &TerminationSignals::Requested, &app, [&] {
+        if (!starting && window) {
+            window->close();
+            return;
+        }
+        endRequested = true;
+        closeQuestions.start();
+        if (QWidget* question = QApplication::activeModalWidget())
+            question->close();
+    });
+
     TForm1 form(nullptr, nullptr, connection);
+    window = &form;
     if (form.QuitRequested())
         return 1;
     // The race display wants the whole screen (it maximises itself whenever
@@ -82,10 +131,11 @@ int main(int argc, char** argv) {
     if (const QScreen* screen = form.screen())
         form.setGeometry(screen->availableGeometry());
     form.showMaximized();
-    // Ended by the system (shutdown, a closed terminal, Ctrl+C): close as
-    // when the operator quits, so that the settings are written. While a
-    // run is timed the window refuses, as it refuses the operator.
-    TerminationSignals termination;
-    QObject::connect(&termination, &TerminationSignals::Requested, &form, &QWidget::close);
+    starting = false;
+    closeQuestions.stop();
+    if (endRequested) {
+        form.close();
+        return 0;
+    }
     return app.exec();
 }

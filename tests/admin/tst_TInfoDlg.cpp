@@ -1,5 +1,7 @@
 #include "TInfoDlg.h"
 
+#include "KartelloVersion.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
@@ -18,13 +20,18 @@ void tst_TInfoDlg::contents() {
     QCOMPARE(dlg.Label1->text(), QStringLiteral("Kartello"));
     QVERIFY(dlg.Label1->font().bold());
     QCOMPARE(dlg.Label1->font().pixelSize(), 43);
-    QCOMPARE(dlg.Label2->text(), QStringLiteral("Version 2.0.2"));
+    QCOMPARE(dlg.Label2->text(), QStringLiteral("Version " KARTELLO_VERSION));
     QVERIFY(dlg.Label2->font().bold());
     QVERIFY(!dlg.Label3->text().isEmpty());
     QCOMPARE(dlg.Image1->pixmap().size(), QSize(249, 45));
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     QCOMPARE(dlg.Image1->width(), dlg.Label3->width()); // stretched across the box
+    QVERIFY(!dlg.DataFolder->isVisible());
+    // The window names the folder the data is kept in.
+    dlg.SetDataFolder(QStringLiteral("/home/club/.local/share/kartello"));
+    QVERIFY(dlg.DataFolder->isVisible());
+    QVERIFY(dlg.DataFolder->text().endsWith(QStringLiteral("/home/club/.local/share/kartello")));
 }
 
 void tst_TInfoDlg::closes_data() {

@@ -1,9 +1,11 @@
+#include "DataLocation.h"
 #include "HresCounter.h"
 #include "MessageBoxes.h"
 #include "TDatabase.h"
 #include "TDlgInterface.h"
 #include "TDlgSetup.h"
 #include "TForm1.h"
+#include "TInfoDlg.h"
 #include "THresTimer.h"
 #include "TInterfaceLink.h"
 #include "TLangDlg.h"
@@ -20,6 +22,7 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDirIterator>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -114,6 +117,7 @@ private slots:
     void statusBarClock();
     void languageSwitchAtRunTime();
     void helpOpensTheManual();
+    void installedCopyKeepsAssetsAndDataApart();
     void interfaceDialogFromTheMenu();
     void ordinaryUserStartsWithoutAlarm();
     void endSavesOnce_data();
@@ -156,6 +160,7 @@ void tst_TForm1::cleanup() {
         m_form->RaceTime->Stop();
         m_form.reset();
     }
+    DataLocation::ResetCurrent();
     QDir::setCurrent(m_oldDir);
     m_dir.reset();
 }
@@ -608,6 +613,61 @@ void tst_TForm1::helpOpensTheManual() {
     QCOMPARE(catcher.urls.size(), 2);
     QCOMPARE(catcher.urls[0].toString(), "file://" + dir + "/Manual/de/index.html");
     QCOMPARE(catcher.urls[1].toString(), "file://" + dir + "/Manual/en/index.html");
+}
+
+void tst_TForm1::installedCopyKeepsAssetsAndDataApart() {
+    // An installed copy: main() has made the user's data folder the current
+    // directory (here m_dir); the sounds and the manual lie under the prefix.
+    QTemporaryDir prefix;
+    QVERIFY(QDir().mkpath(prefix.filePath("bin")));
+    const QString assets = prefix.filePath("share/kartello");
+    WindowTestKit::PrepareWorkDir(assets, {"INTRO.WAV", "Goodbye.wav"}, 0, false);
+    QVERIFY(QDir().mkpath(assets + "/Manual/de"));
+    TSettings settings;
+    settings.Preset(-1);
+    settings.Language = 1;
+    settings.SoundActive = true;
+    QVERIFY(settings.Save(TSettings::FilePath(m_dir->path())));
+    DataLocation::Facts facts;
+    facts.executableDir = facts.installedBinDir = prefix.filePath("bin");
+    facts.installedAssetDir = assets;
+    facts.workingDir = prefix.path(); // started from anywhere
+    facts.userDataDir = m_dir->path();
+    DataLocation::SetCurrent(DataLocation::Choose(facts));
+    auto listing = [&] {
+        QStringList files;
+        QDirIterator it(prefix.path(), QDir::AllEntries | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << it.next();
+        files.sort();
+        return files;
+    };
+    const QStringList prefixBefore = listing();
+
+    m_form =
+        std::make_unique<TForm1>(nullptr, std::make_unique<WindowTestKit::SoundRecorder>(m_played));
+    TForm1& f = *m_form;
+    f.MediaPlayer1->SetWaiter([this](int ms) { m_waits << ms; });
+    f.show();
+    QCOMPARE(m_played, QStringList{"INTRO.WAV"});
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    f.VelmoranHilfe1->trigger();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QCOMPARE(catcher.urls.size(), 1);
+    QCOMPARE(catcher.urls[0].toLocalFile(), assets + "/Manual/de/index.html");
+
+    // The info box names the data folder, and shows the version of the title.
+    QVERIFY(f.InfoDlg->DataFolder->text().endsWith(QDir::toNativeSeparators(m_dir->path())));
+    QVERIFY(f.InfoDlg->Label2->text().startsWith("Version "));
+    QCOMPARE(f.windowTitle(), "Kartello " + f.InfoDlg->Label2->text().mid(8));
+
+    QVERIFY(QFile::remove(TSettings::FilePath(m_dir->path())));
+    f.close();
+    QVERIFY(QFile::exists(TSettings::FilePath(m_dir->path())));
+    QVERIFY(QFile::exists(m_dir->filePath("Data/Kartello.db")));
+    QCOMPARE(listing(), prefixBefore);
 }
 
 void tst_TForm1::interfaceDialogFromTheMenu() {
