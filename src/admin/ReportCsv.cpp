@@ -1,9 +1,9 @@
 #include "ReportCsv.h"
 
+#include "CheckedFileSave.h"
 #include "Report.h"
 #include "ReportFileError.h"
 
-#include <QSaveFile>
 #include <QStringList>
 
 namespace {
@@ -41,7 +41,7 @@ QByteArray ReportCsv::Bytes(const Report& report) {
 }
 
 void ReportCsv::Write(const Report& report, const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(Bytes(report)) < 0 || !file.commit())
-        throw ReportFileError(QStringLiteral("%1: %2").arg(path, file.errorString()));
+    QString error;
+    if (!CheckedFileSave::Write(path, Bytes(report), &error))
+        throw ReportFileError(QStringLiteral("%1: %2").arg(path, error));
 }

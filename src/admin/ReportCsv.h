@@ -15,6 +15,7 @@ class ReportCsv {
 public:
     static QByteArray Bytes(const Report& report);
     // Writes Bytes() to `path` in one piece; throws ReportFileError when the
-    // file cannot be written.
+    // file cannot be written completely (an earlier file of that name then
+    // stays as it was).
     static void Write(const Report& report, const QString& path);
 };

@@ -1,6 +1,7 @@
 #include "TFahrerDlg.h"
 
 #include "AdminIcons.h"
+#include "CheckedFileSave.h"
 #include "PreviewScrolling.h"
 #include "DriverCsv.h"
 #include "DriverGrid.h"
@@ -18,7 +19,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTableView>
 #include <QTextDocument>
 #include <QToolButton>
@@ -223,10 +223,10 @@ void TFahrerDlg::ExportClick() {
         if (path.isEmpty())
             return;
         Post();
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(DriverCsv::Export(*m_model)) < 0 ||
-            !file.commit())
-            ShowNotice(tr("Die Datei %1 kann nicht geschrieben werden.").arg(path));
+        QString error;
+        if (!CheckedFileSave::Write(path, DriverCsv::Export(*m_model), &error))
+            ShowNotice(tr("Die Datei %1 kann nicht geschrieben werden.").arg(path) +
+                       QLatin1Char('\n') + error);
     });
 }
 

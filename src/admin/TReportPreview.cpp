@@ -1,13 +1,17 @@
 #include "TReportPreview.h"
 
+#include "CheckedFileSave.h"
 #include "PreviewScrolling.h"
 #include "ReportCsv.h"
 #include "ReportFileError.h"
 
 #include <QAction>
+#include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QPrintDialog>
+#include <QPdfWriter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QToolBar>
@@ -102,13 +106,25 @@ void TReportPreview::CsvClick() {
 }
 
 void TReportPreview::SavePdf(const QString& path) const {
-    QPrinter pdf(QPrinter::HighResolution);
-    pdf.setOutputFormat(QPrinter::PdfFormat);
-    pdf.setResolution(kPdfResolution);
-    pdf.setOutputFileName(path);
-    pdf.setDocName(m_renderer.report().DocName);
-    if (!m_renderer.Print(pdf))
-        throw ReportFileError(tr("%1 kann nicht geschrieben werden.").arg(path));
+    // Made in memory and saved in one checked piece: the PDF engine does not
+    // notice a write the disk refuses, and would leave an empty or cut-off
+    // file in place of an earlier one without a word.
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    bool printed = false;
+    {
+        QPdfWriter pdf(&bytes);
+        pdf.setResolution(kPdfResolution);
+        pdf.setTitle(m_renderer.report().DocName);
+        pdf.setCreator(QCoreApplication::applicationName());
+        printed = m_renderer.Print(pdf);
+    }
+    QString error;
+    if (!printed || !CheckedFileSave::Write(path, bytes.data(), &error)) {
+        throw ReportFileError(
+            tr("%1 kann nicht geschrieben werden.").arg(QDir::toNativeSeparators(path)) +
+            (error.isEmpty() ? QString() : QLatin1Char('\n') + error));
+    }
 }
 
 void TReportPreview::SaveCsv(const QString& path) const {

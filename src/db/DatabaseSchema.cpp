@@ -1,5 +1,8 @@
 #include "DatabaseSchema.h"
 
+#include <QCoreApplication>
+#include <QSet>
+
 namespace {
 using T = ColumnType;
 
@@ -159,4 +162,37 @@ std::optional<ColumnType> DatabaseSchema::columnType(const QString& table, const
             return c.type;
     }
     return std::nullopt;
+}
+
+QString DatabaseSchema::ForeignReason(const QStringList& tables,
+                                      const std::function<QStringList(const QString&)>& columnsOf) {
+    bool anyOwn = false;
+    for (const QString& name : tables) {
+        const SchemaTable* own = table(name);
+        if (!own)
+            continue;
+        anyOwn = true;
+        QSet<QString> present;
+        for (const QString& column : columnsOf(name))
+            present.insert(column.toUpper());
+        QStringList missing;
+        for (const SchemaColumn& c : own->columns) {
+            if (!present.contains(QString::fromLatin1(c.name).toUpper()))
+                missing << QLatin1String(c.name);
+        }
+        if (!missing.isEmpty()) {
+            return QCoreApplication::translate("DatabaseSchema",
+                                               "Der Tabelle %1 fehlen die Spalten %2.")
+                .arg(name, missing.join(QStringLiteral(", ")));
+        }
+    }
+    if (!anyOwn && !tables.isEmpty()) {
+        QStringList shown = tables.mid(0, 5);
+        if (tables.size() > shown.size())
+            shown << QStringLiteral("…");
+        return QCoreApplication::translate("DatabaseSchema",
+                                           "Sie enthält nur fremde Tabellen (%1).")
+            .arg(shown.join(QStringLiteral(", ")));
+    }
+    return QString();
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -40,6 +41,15 @@ public:
     static QStringList createTableLines(const SchemaTable& table, const SqlDialect& dialect);
     // The CREATE INDEX statements, each sent on its own.
     static QStringList createIndexStatements(const SchemaTable& table);
+
+    // Whether a database holding `tables` is one of this program's, before
+    // anything is created in it: empty when it is (or holds no table yet);
+    // else, in the active language, what shows that it is not: a table of
+    // a schema name that lacks one of the schema's columns (`columnsOf`
+    // gives a table's columns as the engine spells them), or tables of
+    // which none is the program's.
+    static QString ForeignReason(const QStringList& tables,
+                                 const std::function<QStringList(const QString&)>& columnsOf);
 
     // The declared type of a column (names in any case); empty for a column
     // that is not part of the schema (expressions, aliases).

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QSqlError>
+#include <QSqlRecord>
 #include <QtDebug>
 #include <stdexcept>
 
@@ -56,6 +57,26 @@ QString writeObstacle(const QString& path) {
     return QString();
 }
 
+// Empty when the open database `db` is one of this program's or still empty;
+// else why not (see DatabaseSchema::ForeignReason).
+QString foreignReason(const QSqlDatabase& db, const QStringList& tables) {
+    return DatabaseSchema::ForeignReason(tables, [&db](const QString& table) {
+        QStringList columns;
+        const QSqlRecord record = db.record(table);
+        for (int i = 0; i < record.count(); ++i)
+            columns << record.fieldName(i);
+        return columns;
+    });
+}
+
+QString notOurs(const QString& what, const QString& reason) {
+    return QCoreApplication::translate("TDatabase",
+                                       "%1 ist keine Datenbank dieses Programms und bleibt "
+                                       "unverändert.")
+               .arg(what) +
+           QLatin1Char('\n') + reason;
+}
+
 QString statementText(const QStringList& lines) {
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
@@ -88,6 +109,7 @@ void TDatabase::openFile(const QString& filePath) {
 
     QString error;
     QString notWritable;
+    QString foreign;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         db.setDatabaseName(path);
@@ -101,6 +123,11 @@ void TDatabase::openFile(const QString& filePath) {
             QSqlQuery q(db);
             if (!q.exec(QStringLiteral("select count(*) from sqlite_master"))) {
                 error = openFailure(path, q.lastError());
+            } else if (const QString reason = foreignReason(db, db.tables(QSql::Tables));
+                       !reason.isEmpty()) {
+                // Checked before the journal mode is set: that alone would
+                // change the file.
+                foreign = notOurs(QDir::toNativeSeparators(path), reason);
             } else {
                 // The journal mode is stored in the file (a file that cannot
                 // be written keeps its own); synchronous is per connection.
@@ -136,6 +163,8 @@ void TDatabase::openFile(const QString& filePath) {
             }
         }
     }
+    if (!foreign.isEmpty())
+        failOpen(foreign);
     if (!error.isEmpty()) {
         const QString obstacle = writeObstacle(path);
         failOpen(obstacle.isEmpty() ? error : obstacle + QLatin1Char('\n') + error);
@@ -164,6 +193,9 @@ void TDatabase::openServer(const QString& driver, const QString& host, int port,
     if (!error.isEmpty())
         failOpen(error);
     m_dialect = SqlDialect::forDriver(driver);
+    const QString reason = foreignReason(database(), tableNames());
+    if (!reason.isEmpty())
+        failOpen(notOurs(databaseName, reason));
 }
 
 QString TDatabase::writeFailure(const QString& path, const QSqlError& error) {
@@ -206,8 +238,18 @@ QSqlDatabase TDatabase::database() const {
 void TDatabase::CheckDatabase() {
     if (!isOpen())
         return;
+    const QStringList tables = tableNames();
+    // Tables made since the open are checked again: nothing is added to a
+    // database whose tables are another program's.
+    const QString reason = foreignReason(database(), tables);
+    if (!reason.isEmpty()) {
+        reportError(DbOpenError(notOurs(
+            m_filePath.isEmpty() ? database().databaseName() : QDir::toNativeSeparators(m_filePath),
+            reason)));
+        return;
+    }
     QSet<QString> present;
-    for (const QString& name : tableNames())
+    for (const QString& name : tables)
         present.insert(name.toUpper());
     for (const SchemaTable& table : DatabaseSchema::tables()) {
         if (!present.contains(QString::fromLatin1(table.name).toUpper()))

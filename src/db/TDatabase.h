@@ -42,7 +42,9 @@ public:
     // Opens an SQLite file, creating its folder and the file when missing, in
     // write-ahead-log mode with full sync so that a crash or a power cut loses
     // no committed statement. Throws DbOpenError when the folder cannot be
-    // made, the file cannot be opened or is not a database; the connection
+    // made, the file cannot be opened or is not a database, or when its
+    // tables are not this program's (see DatabaseSchema::ForeignReason;
+    // the file is then left exactly as it was); the connection
     // stays closed then. A file that can be read but not written (the file
     // or its folder write-protected) is opened; writeProblem() says why
     // nothing can be stored in it.
@@ -69,7 +71,9 @@ public:
 
     // Start-up check: creates every table of the schema that is missing
     // (looked up by name in any case), in the schema's order. Does nothing
-    // when the connection is not open. Each table is its own error scope.
+    // when the connection is not open, and reports a DbOpenError and creates
+    // nothing when the tables present are not this program's. Each table is
+    // its own error scope.
     void CheckDatabase();
     // Creates one table of the schema (name in any case) and then its
     // indices; the first failing statement is reported and skips the rest of

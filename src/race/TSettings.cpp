@@ -1,8 +1,9 @@
 #include "TSettings.h"
 
+#include "CheckedFileSave.h"
+
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 #include <cmath>
 #include <cstring>
@@ -174,20 +175,13 @@ bool TSettings::Load(const QString& path, const std::array<bool, 4>& freePorts,
 }
 
 bool TSettings::Save(const QString& path) const {
-    // Written beside the old file and renamed over it once complete, so a
-    // crash or full disk never leaves a damaged record behind. Where the
-    // folder takes no new file but the file itself may be written, it is
-    // written in place rather than not at all.
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(ToBytes()) != Size) {
-        file.cancelWriting();
-        file.commit();
-        return false;
-    }
-    return file.commit();
+    // Written beside the old file and renamed over it once complete and
+    // on the disk, so a crash or a full disk never leaves a damaged record
+    // behind. Where the folder takes no new file but the file itself may be
+    // written, it is overwritten in place rather than not at all: the record
+    // keeps its size, so that needs no new room on the disk.
+    return CheckedFileSave::Write(path, ToBytes(), nullptr,
+                                  CheckedFileSave::Fallback::InPlaceWhenFolderLocked);
 }
 
 QString TSettings::FilePath(const QString& workingDir) {

@@ -1,3 +1,4 @@
+#include "../common/ScopedFileSizeLimit.h"
 #include "MessageBoxes.h"
 #include "PdfWords.h"
 #include "ReportCsv.h"
@@ -36,6 +37,8 @@ private slots:
     void initTestCase();
     void savesPdfAndCsvWhereTheOperatorChose();
     void cancelledOrFailedSaveLeavesNoFile();
+    void fullDiskKeepsTheEarlierFile_data();
+    void fullDiskKeepsTheEarlierFile();
     void settlesAtEverySize();
 };
 
@@ -86,11 +89,46 @@ void tst_TReportPreview::cancelledOrFailedSaveLeavesNoFile() {
     QCOMPARE(g_notices.size(), 1);
     QVERIFY(g_notices[0].contains(answer));
     answer = dir.filePath(QStringLiteral("no/such/folder/run.pdf"));
-    QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
     preview.PdfAction->trigger();
     QCOMPARE(g_notices.size(), 2);
     QVERIFY(g_notices[1].contains(answer));
     QVERIFY(QDir(dir.path()).isEmpty());
+    g_notices.clear();
+}
+
+void tst_TReportPreview::fullDiskKeepsTheEarlierFile_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("PDF") << QStringLiteral("run.pdf");
+    QTest::newRow("CSV") << QStringLiteral("run.csv");
+}
+
+// Saved again on a disk that takes nothing more: the operator is told, and
+// the file saved before is still whole.
+void tst_TReportPreview::fullDiskKeepsTheEarlierFile() {
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    TReportPreview preview;
+    preview.SetReport(twoRows());
+    preview.SetFileChooser([&](const QString&, const QString&, const QString&) { return path; });
+    QAction* save = name.endsWith(".pdf") ? preview.PdfAction : preview.CsvAction;
+    save->trigger();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray earlier = file.readAll();
+    file.close();
+    QVERIFY(!earlier.isEmpty());
+    QVERIFY(g_notices.isEmpty());
+    {
+        ScopedFileSizeLimit full(0);
+        QVERIFY(full.Active());
+        save->trigger();
+    }
+    QCOMPARE(g_notices.size(), 1);
+    QVERIFY2(g_notices[0].contains(path), qPrintable(g_notices[0]));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), earlier);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{name});
     g_notices.clear();
 }
 

@@ -12,6 +12,7 @@
 #include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -55,6 +56,8 @@ private slots:
     }
     void emptyWorkingDirectoryGetsTheFullSchema();
     void unreadableFileIsReportedAndTheProgramRunsOn();
+    void foreignFileIsNamedAndLeftAlone_data();
+    void foreignFileIsNamedAndLeftAlone();
     void errorScopesReportInTheNoticeBox();
     void failedTableIsNamedBeforeTheEnginesText();
     void unwritableDatabaseIsToldOnce_data();
@@ -99,6 +102,53 @@ void tst_StartDatabase::unreadableFileIsReportedAndTheProgramRunsOn() {
     QVERIFY2(g_notices.front().contains("Kartello.db") &&
                  g_notices.front().contains("file is not a database"),
              qPrintable(g_notices.front()));
+}
+
+void tst_StartDatabase::foreignFileIsNamedAndLeftAlone_data() {
+    QTest::addColumn<QStringList>("tables");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("tables of our names, other columns")
+        << QStringList{"create table Races (Nummer int, Strecke text)",
+                       "create table Tournaments (Jahr int)"}
+        << "Races";
+    QTest::newRow("only tables of another program")
+        << QStringList{"create table Kunden (Nr int, Name text)"} << "Kunden";
+}
+
+// Another program's SQLite file where the database is expected: the operator
+// is told that it is not this program's, the program runs without a
+// database, and not a byte of the file changes (no tables added, no journal
+// mode set).
+void tst_StartDatabase::foreignFileIsNamedAndLeftAlone() {
+    QFETCH(QStringList, tables);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = TDatabase::DefaultFilePath(dir.path());
+    QVERIFY(QDir(dir.path()).mkdir("Data"));
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
+        other.setDatabaseName(path);
+        QVERIFY(other.open());
+        for (const QString& sql : tables)
+            QVERIFY2(QSqlQuery(other).exec(sql), qPrintable(sql));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("other");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+
+    TDatabase db;
+    QVERIFY(!StartDatabase(db, dir.path()));
+    QVERIFY(!db.isOpen());
+    QCOMPARE(g_notices.size(), 1);
+    QVERIFY2(g_notices.front().contains("keine Datenbank dieses Programms") &&
+                 g_notices.front().contains(reason),
+             qPrintable(g_notices.front()));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
+    QCOMPARE(QDir(dir.filePath("Data")).entryList(QDir::Files), QStringList{"Kartello.db"});
 }
 
 void tst_StartDatabase::errorScopesReportInTheNoticeBox() {

@@ -166,8 +166,10 @@ void tst_TDatabase::tableNameInAnyCaseCountsAsPresent() {
     QFETCH(QString, name);
     RecordingDatabase r;
     r.open();
-    // Other columns than the schema's: present is present, nothing is examined.
-    r.raw("create table " + name + " (x int)");
+    QStringList create = DatabaseSchema::createTableLines(*DatabaseSchema::table("Drivers"),
+                                                         r.db.dialect());
+    create[0] = "create table " + name + " (";
+    r.raw(create.join('\n'));
     r.db.CheckDatabase();
     QStringList expected = kFullSchema;
     expected.erase(expected.begin() + 5, expected.begin() + 8);
@@ -189,7 +191,9 @@ void tst_TDatabase::failingStatementSkipsTheRestOfItsTable_data() {
     QStringList noSecondIndex = kFullSchema;
     noSecondIndex.removeAt(7);
     QTest::newRow("first index fails")
-        << "create table Other (x int); create index Drivers_Laps on Other (x)" << noSecondIndex
+        << "create table NameList (ShortName varchar(12) not null, Name varchar(30), Car "
+           "varchar(20), Handicap int); create index Drivers_Laps on NameList (Name)"
+        << noSecondIndex.mid(1)
         << "Drivers_Laps";
 }
 

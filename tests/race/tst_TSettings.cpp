@@ -7,6 +7,7 @@
 #ifdef Q_OS_LINUX
 #include "../common/ScopedCapabilityDrop.h"
 #endif
+#include "../common/ScopedFileSizeLimit.h"
 #include <cmath>
 #include <limits>
 
@@ -285,6 +286,25 @@ private slots:
         QVERIFY(QFileInfo(target).isDir() || !QFileInfo::exists(target));
         if (where == QLatin1String("Kartello.cfg"))
             QVERIFY(QDir(dir.path()).rmdir(where));
+    }
+
+    // Ending the program on a full disk: the good file stays as it was, and
+    // the caller learns that the settings were not saved.
+    void fullDiskKeepsTheGoodFile() {
+        const QByteArray good = hex(Distinctive);
+        QVERIFY(writeFile(path(), good));
+        TSettings s;
+        QVERIFY(s.Load(path(), AllFree, 0));
+        s.WindowWidth = 800;
+        bool saved = true;
+        {
+            ScopedFileSizeLimit full(0);
+            QVERIFY(full.Active());
+            saved = s.Save(path());
+        }
+        QVERIFY(!saved);
+        QCOMPARE(readFile(path()).toHex(' '), good.toHex(' '));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"Kartello.cfg"});
     }
 
     // The file may be written, its folder not (a shared install): the
