@@ -164,10 +164,13 @@ private:
     QRandomGenerator m_random;
     TInterfaceInfo m_info;
     uint32_t m_previousCount = 0;
-    int64_t m_previousSupervision = -1; // counter reading at the last Supervise()
     bool m_simulation = false;
     bool m_powerOn = false;
     bool m_checking = false;
     bool m_restartCheck = false;   // a double click came while a check waited
     bool m_receivePending = false; // a later turn takes the bytes left over
+    // Arrival stamp of the last byte dispatched, and of the last one at the
+    // previous supervision (-1: none yet).
+    int64_t m_lastArrival = -1;
+    int64_t m_previousArrival = -1;
 };
