@@ -184,7 +184,17 @@ void TRunSequence::ShowIdle() {
     m_host.SetHelpText(SelectModeText());
 }
 
+TRunSequence::PromptDeadline::PromptDeadline(TRunSequence& run, int32_t ms)
+    : m_run(run), m_outer(run.m_promptDeadlineMs) {
+    m_run.m_promptDeadlineMs = ms;
+}
+
+TRunSequence::PromptDeadline::~PromptDeadline() {
+    m_run.m_promptDeadlineMs = m_outer;
+}
+
 bool TRunSequence::RunTrainingClock(int32_t limitMs) {
+    const PromptDeadline deadline(*this, limitMs);
     // Besides the regular refresh of the clock, a timer set for the time
     // left wakes the loop when the limit is due, so the run ends on time.
     // While a prompt waits at that moment, the prompt gives way: the run
@@ -313,6 +323,14 @@ bool TRunSequence::AskInline(const QString& question, bool defaultAnswer) {
         [this] {
             if (m_timer.Running())
                 m_host.ClockRefresh();
+            // The question gives way when the timed run it interrupts is
+            // over: the clock does not run on past the end while nobody
+            // answers.
+            if (m_promptDeadlineMs > 0 && m_timer.Running() && !m_timer.Paused() &&
+                m_timer.GetTicks() >= m_promptDeadlineMs) {
+                CancelInline();
+                return;
+            }
             // The race goes on while the question waits.
             ProcessNewLaps();
         });

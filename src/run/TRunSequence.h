@@ -144,6 +144,21 @@ private:
     // The info line.
     void ShowInfo(const QString& text);
 
+    // While a timed loop runs: the race time (ms) at which a prompt nested
+    // in it gives way; 0 none.
+    class PromptDeadline {
+    public:
+        PromptDeadline(TRunSequence& run, int32_t ms);
+        ~PromptDeadline();
+        PromptDeadline(const PromptDeadline&) = delete;
+        PromptDeadline& operator=(const PromptDeadline&) = delete;
+
+    private:
+        TRunSequence& m_run;
+        int32_t m_outer;
+    };
+    int32_t m_promptDeadlineMs = 0;
+
     TRunHost& m_host;
     THresTimer& m_timer;
     TInterfaceLink& m_link;

@@ -172,9 +172,11 @@ void TRunSequence::NeuerStart1Click() {
 
 void TRunSequence::RunHeatClock(int32_t heatLengthMs) {
     // Besides the regular refresh, a timer wakes the loop when the last ten
-    // seconds begin and when the heat is over, so both come on time. While
-    // a prompt waits at the end, it gives way: the heat does not run on
-    // while nobody answers.
+    // seconds begin and when the heat is over, so both come on time. A
+    // prompt waiting at the end gives way (its own wait looks at the
+    // deadline on every turn): the heat does not run on while nobody
+    // answers.
+    const PromptDeadline deadline(*this, heatLengthMs);
     QTimer due;
     due.setSingleShot(true);
     due.setTimerType(Qt::PreciseTimer);
@@ -187,12 +189,9 @@ void TRunSequence::RunHeatClock(int32_t heatLengthMs) {
         const int32_t next = t < heatLengthMs - LastTenMs ? heatLengthMs - LastTenMs : heatLengthMs;
         due.start(std::max(0, next - t));
     };
-    connect(&due, &QTimer::timeout, this, [&] {
-        if (m_timer.Running() && !m_timer.Paused() && m_timer.GetTicks() >= heatLengthMs &&
-            PromptActive)
-            CancelInline();
-        WakeWaits();
-    });
+    // It wakes the innermost wait, a prompt's too, which then looks at the
+    // deadline.
+    connect(&due, &QTimer::timeout, this, &TRunSequence::WakeWaits);
 
     WaitWhile([&] {
         if (!m_timer.Running())

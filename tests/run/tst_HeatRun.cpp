@@ -28,6 +28,7 @@ private slots:
     void runEndsEarly();
     void oneHeatWithoutLaneChange();
     void failedFinalRecordingLeavesNoRun();
+    void abortQuestionGivesWayAtTheEnd();
 
 private:
     // The run's tables in a fresh database, the active table 1 of
@@ -39,6 +40,11 @@ private:
     // into the roll-out.
     void heat(Script& s, int k, int heats, std::function<void()> inHeat = {},
               std::function<void()> inRollout = {});
+    // Once a heat runs: every lane's car crosses at 0.5 s (arming it), then
+    // `inHeat` acts.
+    void armedHeat(Script& s, std::function<void()> inHeat);
+    // The three seconds of a heat's roll-out, a tick each.
+    void rollout(Script& s, int k);
     int rows(const QString& sql) const;
 
     std::unique_ptr<Rig> m_rig;
@@ -128,6 +134,29 @@ void tst_HeatRun::heat(Script& s, int k, int heats, std::function<void()> inHeat
                 if (left == 3 && inRollout)
                     inRollout();
             });
+}
+
+void tst_HeatRun::armedHeat(Script& s, std::function<void()> inHeat) {
+    Rig& r = *m_rig;
+    s.when(
+        "heat", [&r] { return r.running(); },
+        [&r, inHeat] {
+            r.at(500);
+            for (int i = 0; i < 4; ++i)
+                r.pass(i);
+            inHeat();
+        });
+}
+
+void tst_HeatRun::rollout(Script& s, int k) {
+    Rig& r = *m_rig;
+    for (int left = 3; left >= 1; --left)
+        s.when(
+            QStringLiteral("roll-out %1 of heat %2").arg(left).arg(k),
+            [&r, left] {
+                return r.host.info == QStringLiteral("Ausrollphase ... %1 sec.").arg(left);
+            },
+            [&r] { r.tick(); });
 }
 
 int tst_HeatRun::rows(const QString& sql) const {
@@ -305,6 +334,38 @@ void tst_HeatRun::failedFinalRecordingLeavesNoRun() {
     QCOMPARE(rows("select count(*) from tracks"), 0);
     QCOMPARE(rows("select count(*) from finish"), 1); // only the row that was there
     QCOMPARE(rows("select count(*) from drivers where starts=2"), 4);
+}
+
+void tst_HeatRun::abortQuestionGivesWayAtTheEnd() {
+    // ESC early in the heat and the question left open: at the heat's end
+    // the question gives way, the clock stops and the heat ends as usual.
+    prepare(true);
+    Rig& r = *m_rig;
+    Script s(r);
+    bool gaveWay = false;
+    armedHeat(s, [&] {
+        r.at(3000);
+        r.key(Qt::Key_Escape);
+    });
+    s.when(
+        "asked", [&] { return r.host.info == Prompt; },
+        [&] {
+            r.at(12000); // the last ten seconds begin while the question waits
+            r.at(HeatMs);
+        });
+    s.then("at the end", [&] {
+        gaveWay = !r.run->PromptActive && !r.running();
+        if (!gaveWay)
+            r.key(Qt::Key_N);
+    });
+    rollout(s, 1);
+    r.run->NeuerStart1Click();
+    QVERIFY2(s.stuckAt.isEmpty(), qPrintable(s.stuckAt));
+    QVERIFY(gaveWay);
+    // The heat counts as run to its end: the run is stored whole.
+    QCOMPARE(rows("select count(*) from races"), 1);
+    QCOMPARE(rows("select count(*) from finish"), 4);
+    QVERIFY(r.run->Idle());
 }
 
 QTEST_MAIN(tst_HeatRun)
