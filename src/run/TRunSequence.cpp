@@ -142,6 +142,10 @@ void TRunSequence::Training1Click() {
         m_link.RelaysOn(8);
         RaceRunning = true;
         const bool limitReached = RunTrainingClock(limitMs);
+        // Bytes that came before the end are judged while the clock still
+        // runs, as before a pause: taken after it stopped (by the standings'
+        // update below), a pass in the last poll would be lost.
+        m_link.InterfaceReceiveData();
         m_host.ClockStop();
         if (limitReached) {
             // The loop noticed the limit a moment after it passed; show the

@@ -121,6 +121,10 @@ void TRunSequence::NeuerStart1Click() {
         m_link.RelaysOn(9); // track power and the signal
         RaceRunning = true;
         RunHeatClock(heatLengthMs);
+        // Bytes that came before the end are judged while the clock still
+        // runs, as before a pause: taken after it stopped (by the standings'
+        // update below), a pass in the last poll would be lost.
+        m_link.InterfaceReceiveData();
         m_host.ClockStop();
         RaceRunning = false;
         // Laps counted while the loop was ending (or while a prompt waited

@@ -1,9 +1,14 @@
 #include "RunRig.h"
 #include "TDatabase.h"
 
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 // Whole runs of an organised race through the run sequence alone: the
 // line-up, start lights and segment dialog are answered by the recording
@@ -15,6 +20,52 @@ namespace {
 const QString Prompt = QStringLiteral("Wirklich abbrechen? (J/N)");
 constexpr int32_t HeatMs = 20000; // 00:00:20
 const QStringList Drivers{"ANN", "BOB", "O'NEIL", "DAN"};
+
+// A serial line with the test at its other end (a pseudo-terminal): what is
+// written there reaches the link's reader thread as a box's bytes would,
+// stamped by the rig's manual clock.
+class TestLine {
+public:
+    bool open(Rig& r) {
+        m_master = posix_openpt(O_RDWR | O_NOCTTY);
+        if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0)
+            return false;
+        const QByteArray path = ptsname(m_master);
+        m_slave = ::open(path.constData(), O_RDWR | O_NOCTTY); // keeps the line up
+        qputenv("KARTELLO_COM2", path);
+        m_port = &r.port;
+        r.port.SetCounter(&r.clock);
+        r.port.SetCOMPort(cpCOM2);
+        r.port.Open();
+        return r.port.GetActive();
+    }
+    // A status byte, left waiting in the port's queue (the event loop does
+    // not turn meanwhile).
+    bool send(uint8_t wire) {
+        const int before = m_port->GetInQue();
+        if (::write(m_master, &wire, 1) != 1)
+            return false;
+        QElapsedTimer waited;
+        waited.start();
+        while (m_port->GetInQue() == before && !waited.hasExpired(5000))
+            QThread::yieldCurrentThread();
+        return m_port->GetInQue() > before;
+    }
+    ~TestLine() {
+        if (m_port)
+            m_port->Close();
+        if (m_slave >= 0)
+            ::close(m_slave);
+        if (m_master >= 0)
+            ::close(m_master);
+        qunsetenv("KARTELLO_COM2");
+    }
+
+private:
+    int m_master = -1;
+    int m_slave = -1;
+    TSerialCommunication* m_port = nullptr;
+};
 } // namespace
 
 class tst_HeatRun : public QObject {
@@ -29,6 +80,7 @@ private slots:
     void oneHeatWithoutLaneChange();
     void failedFinalRecordingLeavesNoRun();
     void abortQuestionGivesWayAtTheEnd();
+    void passInTheLastPollCounts();
 
 private:
     // The run's tables in a fresh database, the active table 1 of
@@ -366,6 +418,31 @@ void tst_HeatRun::abortQuestionGivesWayAtTheEnd() {
     QCOMPARE(rows("select count(*) from races"), 1);
     QCOMPARE(rows("select count(*) from finish"), 4);
     QVERIFY(r.run->Idle());
+}
+
+void tst_HeatRun::passInTheLastPollCounts() {
+    // BOB's car crosses 10 ms before the end; its byte still waits in the
+    // port's queue when the heat's loop notices the end, and ANN's lap
+    // counted in the same moment makes the standings update then.
+    prepare(true);
+    Rig& r = *m_rig;
+    TestLine line;
+    QVERIFY(line.open(r));
+    Script s(r);
+    bool queued = false;
+    armedHeat(s, [&] {
+        r.at(HeatMs - 10);
+        queued = line.send(uint8_t(~(1u << 1)));
+        r.pass(0);
+        r.at(HeatMs);
+    });
+    rollout(s, 1);
+    r.run->NeuerStart1Click();
+    QVERIFY2(s.stuckAt.isEmpty(), qPrintable(s.stuckAt));
+    QVERIFY(queued);
+    QCOMPARE(r.lanes[1]->LapsTotal(), 1);
+    QCOMPARE(r.lanes[1]->TicksLapStart, HeatMs - 10);
+    QCOMPARE(r.lanes[0]->LapsTotal(), 1);
 }
 
 QTEST_MAIN(tst_HeatRun)
