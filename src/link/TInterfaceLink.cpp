@@ -106,6 +106,7 @@ void TInterfaceLink::InterfaceReceiveData() {
 
 void TInterfaceLink::DispatchStatus(uint8_t wireByte, int64_t arrival) {
     ++ByteCount;
+    m_silent = false;
     m_lastArrival = arrival;
     const auto status = static_cast<uint8_t>(~wireByte);
     if (status == 0)
@@ -231,6 +232,7 @@ void TInterfaceLink::checkOnce() {
     }
     if (!heard) {
         m_port.Close();
+        m_silent = true;
         setInfo(TInterfaceInfo::State::NoAnswer, tr("Interface antwortet nicht"),
                 TInterfaceInfo::Red, Hint::On);
         return;
@@ -263,6 +265,10 @@ void TInterfaceLink::InterfaceInfoDblClick() {
 
 // --- Supervision and simulation -----------------------------------------
 
+bool TInterfaceLink::BoxSilent() const {
+    return m_silent && !m_simulation;
+}
+
 void TInterfaceLink::Supervise() {
     // The rate is what the line delivered, read from the bytes' arrival
     // stamps: the bytes taken since the last tick are divided by the time
@@ -293,6 +299,7 @@ void TInterfaceLink::Supervise() {
                 Hint::On);
     }
     if (m_port.GetActive() && ByteCount == m_previousCount && !m_simulation) {
+        m_silent = true;
         setInfo(TInterfaceInfo::State::NoAnswer, tr("Interface antwortet nicht"),
                 TInterfaceInfo::Red, Hint::On);
         const TLinkRaceView race = raceView();

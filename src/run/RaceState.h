@@ -30,7 +30,9 @@ public:
     // Records the key and decides what it asks for. `timerRunning` is the
     // millisecond timer's Running flag (true while paused as well); ESC, P
     // and F1 are race keys only while a run is timed (RaceRunning too).
-    KeyAction KeyDown(int key, bool timerRunning);
+    // `boxSilent`: the box has stopped answering; ESC in a pause then asks
+    // too, since resuming only pauses again and the run could not be ended.
+    KeyAction KeyDown(int key, bool timerRunning, bool boxSilent = false);
 
     // Answer of a prompt to a key: 1 yes (J or Y), 0 no (N), -1 not an answer.
     static int PromptAnswer(int key);

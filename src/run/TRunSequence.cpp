@@ -263,7 +263,7 @@ bool TRunSequence::TrainingRestartPause() {
 // ------------------------------------------------------------- race keys
 
 void TRunSequence::KeyDown(int key) {
-    const KeyAction action = RaceState::KeyDown(key, m_timer.Running());
+    const KeyAction action = RaceState::KeyDown(key, m_timer.Running(), m_link.BoxSilent());
     WakeWaits();
     switch (action) {
     case KeyAction::None:

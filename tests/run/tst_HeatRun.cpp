@@ -81,6 +81,7 @@ private slots:
     void failedFinalRecordingLeavesNoRun();
     void abortQuestionGivesWayAtTheEnd();
     void passInTheLastPollCounts();
+    void silentBoxPauseCanBeEnded();
 
 private:
     // The run's tables in a fresh database, the active table 1 of
@@ -443,6 +444,34 @@ void tst_HeatRun::passInTheLastPollCounts() {
     QCOMPARE(r.lanes[1]->LapsTotal(), 1);
     QCOMPARE(r.lanes[1]->TicksLapStart, HeatMs - 10);
     QCOMPARE(r.lanes[0]->LapsTotal(), 1);
+}
+
+void tst_HeatRun::silentBoxPauseCanBeEnded() {
+    // The box falls silent in heat 1 (a pulled cable): the run pauses
+    // itself; ESC in the pause asks, and J ends the run as a whole.
+    prepare();
+    Rig& r = *m_rig;
+    TestLine line;
+    QVERIFY(line.open(r));
+    Script s(r);
+    armedHeat(s, [&] {
+        r.at(3000);
+        r.link.Supervise();
+        r.link.Supervise(); // a second without a byte
+    });
+    rollout(s, 1);
+    s.when(
+        "paused", [&] { return r.host.info == TRunSequence::PauseText(); },
+        [&] { r.key(Qt::Key_Escape); });
+    s.when(
+        "asked", [&] { return r.host.info == Prompt; }, [&] { r.key(Qt::Key_J); });
+    r.run->NeuerStart1Click();
+    QVERIFY2(s.stuckAt.isEmpty(), qPrintable(s.stuckAt));
+    QCOMPARE(r.host.heatCounters, QStringList{"Lauf 1 von 4"});
+    QCOMPARE(r.host.segmentDialogs, 0);
+    QCOMPARE(rows("select count(*) from races"), 0);
+    QVERIFY(r.run->Idle());
+    QVERIFY(r.host.menusEnabled);
 }
 
 QTEST_MAIN(tst_HeatRun)
