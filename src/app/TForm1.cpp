@@ -870,8 +870,36 @@ void TForm1::ApplySettingsDialog() {
 
 bool TForm1::FormCloseQuery() const {
     // Ending while a handler still waits in a loop would leave that loop
-    // turning in a window that is gone.
-    return Run->Idle();
+    // turning in a window that is gone, and ending in a run's modal stage
+    // would leave half a run in the database.
+    return Run->Idle() && !Run->InRun();
+}
+
+void TForm1::EndRequested() {
+    m_endRequested = true;
+    if (Run->InRun()) {
+        Run->EndForExit();
+        // The run's dialogs (line-up, start lights, false start, segments,
+        // result, a question) close as given up, innermost first; the run
+        // then unwinds and the window closes behind it.
+        for (int guard = 0; guard < 16; ++guard) {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                break;
+            dialog->reject();
+            if (dialog->isVisible())
+                break; // it refuses: the run ends when it closes
+        }
+        return;
+    }
+    CloseIfEndRequested();
+}
+
+void TForm1::CloseIfEndRequested() {
+    // A link check still waiting keeps the window for a moment; the tick
+    // tries again.
+    if (m_endRequested && FormCloseQuery())
+        QTimer::singleShot(0, this, &QWidget::close);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -82,10 +82,10 @@ int main(int argc, char** argv) {
     if (const QScreen* screen = form.screen())
         form.setGeometry(screen->availableGeometry());
     form.showMaximized();
-    // Ended by the system (shutdown, a closed terminal, Ctrl+C): close as
-    // when the operator quits, so that the settings are written. While a
-    // run is timed the window refuses, as it refuses the operator.
+    // Ended by the system (shutdown, a closed terminal, Ctrl+C): a run in
+    // progress ends as a whole, then the window closes as when the operator
+    // quits, so that the settings are written.
     TerminationSignals termination;
-    QObject::connect(&termination, &TerminationSignals::Requested, &form, &QWidget::close);
+    QObject::connect(&termination, &TerminationSignals::Requested, &form, &TForm1::EndRequested);
     return app.exec();
 }

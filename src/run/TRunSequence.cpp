@@ -66,6 +66,19 @@ bool TRunSequence::Idle() const {
     return !m_timer.Running() && !TrainingActive && m_wakeLoop == nullptr;
 }
 
+void TRunSequence::EndForExit() {
+    m_exitRequested = true;
+    if (!m_inRun)
+        return;
+    AbortRequested = true;
+    CancelRequested = true;
+    RolloutSeconds = 0;
+    PauseCountdown = 0;
+    if (m_timer.Running())
+        m_host.ClockStop();
+    CancelInline();
+}
+
 // ------------------------------------------------------------------ texts
 
 QString TRunSequence::IdleText() {
@@ -110,6 +123,9 @@ QString TRunSequence::PromptText(const QString& question) {
 // stored; the lap log and the position list of the last run stay on show.
 
 void TRunSequence::Training1Click() {
+    if (m_exitRequested || m_inRun)
+        return;
+    const InRunScope inRun(m_inRun);
     int32_t minutes = 0;
     int32_t pauseSeconds = 0;
     if (!m_host.ShowTrainingDialog(minutes, pauseSeconds))
@@ -127,7 +143,7 @@ void TRunSequence::Training1Click() {
     m_host.SetHelpText(KeysTrainingText());
     m_host.SetMenusEnabled(false);
     TrainingActive = true;
-    CancelRequested = false;
+    CancelRequested = m_exitRequested;
 
     for (;;) {
         InitHeatResult();

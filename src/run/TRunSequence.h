@@ -109,6 +109,16 @@ public:
     bool Waiting() const { return m_wakeLoop != nullptr; }
     // Nothing runs: no clock, no training (pauses included), no wait.
     bool Idle() const;
+    // A training or a heat run is in progress, from its first dialog to its
+    // last, modal stages included (the start lights before a heat, the
+    // segment dialog, the result): the program must not end under it.
+    bool InRun() const { return m_inRun; }
+    // The program is to end (the system asked it to): a run in progress ends
+    // at once as a whole, as ESC and J end it (the heats stored so far are
+    // discarded, a training stops), and no later run starts. The host closes
+    // its modal dialogs as given up; the run returns when it has unwound.
+    void EndForExit();
+    bool ExitRequested() const { return m_exitRequested; }
 
     // ---- Texts of the active language.
     static QString IdleText();       // "Leerlauf"
@@ -158,6 +168,16 @@ private:
         int32_t m_outer;
     };
     int32_t m_promptDeadlineMs = 0;
+    // Marks a run in progress for as long as it lives.
+    struct InRunScope {
+        bool& flag;
+        explicit InRunScope(bool& f) : flag(f) { flag = true; }
+        ~InRunScope() { flag = false; }
+        InRunScope(const InRunScope&) = delete;
+        InRunScope& operator=(const InRunScope&) = delete;
+    };
+    bool m_inRun = false;
+    bool m_exitRequested = false;
 
     TRunHost& m_host;
     THresTimer& m_timer;

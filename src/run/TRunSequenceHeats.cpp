@@ -41,6 +41,9 @@ QString TRunSequence::RecordDateText() const {
 }
 
 void TRunSequence::NeuerStart1Click() {
+    if (m_exitRequested || m_inRun)
+        return;
+    const InRunScope inRun(m_inRun);
     const TRunHost::ActiveTable table = m_host.Active();
     if (table.TourID == 0 || table.TabID == 0)
         return;
@@ -85,7 +88,7 @@ void TRunSequence::NeuerStart1Click() {
     };
 
     CurrentRaceID = 0;
-    AbortRequested = false;
+    AbortRequested = m_exitRequested;
     LaneSegments.fill(0);
     int32_t countdown = 0;
     for (int heat = 1; heat <= heats; ++heat) {
@@ -107,7 +110,9 @@ void TRunSequence::NeuerStart1Click() {
         }
         m_live.LapLog.clear();
 
-        if (!m_host.ShowStartLights(countdown)) {
+        // The program may be asked to end while the lights wait: the host
+        // closes them then, and the run ends.
+        if (AbortRequested || !m_host.ShowStartLights(countdown) || m_exitRequested) {
             m_link.RelaysOff(8);
             AbortRequested = true;
             break;
@@ -151,7 +156,9 @@ void TRunSequence::NeuerStart1Click() {
 
     bool discard = AbortRequested;
     if (!AbortRequested) {
-        if (m_host.ShowSegmentDialog(LaneSegments)) {
+        // Closed by the end of the program, the dialog ends the run as
+        // "Lauf Ungültig" does.
+        if (m_host.ShowSegmentDialog(LaneSegments) && !m_exitRequested) {
             BuildHeatResult();
             // The last heat and the run's result go in together; if that
             // fails, the heats stored before go too, so that the table

@@ -100,6 +100,7 @@ public:
     std::function<void()> onStartLights; // what the lights do to the lanes
     bool segmentsOk = true;
     std::array<int32_t, 8> segments{};
+    std::function<void()> onSegmentDialog; // while the dialog shows
     int segmentDialogs = 0;
     int runResults = 0;
 
@@ -128,6 +129,8 @@ public:
     }
     bool ShowSegmentDialog(std::array<int32_t, 8>& result) override {
         ++segmentDialogs;
+        if (onSegmentDialog)
+            onSegmentDialog();
         if (segmentsOk)
             result = segments;
         return segmentsOk;

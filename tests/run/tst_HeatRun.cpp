@@ -82,6 +82,8 @@ private slots:
     void abortQuestionGivesWayAtTheEnd();
     void passInTheLastPollCounts();
     void silentBoxPauseCanBeEnded();
+    void endOfProgramEndsTheRunWhole_data();
+    void endOfProgramEndsTheRunWhole();
 
 private:
     // The run's tables in a fresh database, the active table 1 of
@@ -472,6 +474,63 @@ void tst_HeatRun::silentBoxPauseCanBeEnded() {
     QCOMPARE(rows("select count(*) from races"), 0);
     QVERIFY(r.run->Idle());
     QVERIFY(r.host.menusEnabled);
+}
+
+void tst_HeatRun::endOfProgramEndsTheRunWhole_data() {
+    QTest::addColumn<QString>("when");
+    QTest::addColumn<int>("tracksBefore"); // stored when the end came
+    QTest::newRow("start lights of heat 2") << "lights2" << 4;
+    QTest::newRow("in heat 3") << "heat3" << 8;
+    QTest::newRow("segment dialog") << "segments" << 12;
+}
+
+void tst_HeatRun::endOfProgramEndsTheRunWhole() {
+    // The system asks the program to end in a run's modal stage or while
+    // a heat runs: the run ends at once as a whole, as ESC and J end it.
+    QFETCH(QString, when);
+    QFETCH(int, tracksBefore);
+    prepare();
+    Rig& r = *m_rig;
+    int tracks = -1;
+    auto end = [&] {
+        tracks = rows("select count(*) from tracks");
+        r.run->EndForExit();
+    };
+    if (when == "lights2")
+        r.host.onStartLights = [&] {
+            r.run->ResetRaceDisplay(false);
+            if (r.host.countdowns.size() == 2)
+                end();
+        };
+    if (when == "segments")
+        r.host.onSegmentDialog = end;
+    Script s(r);
+    const int heats = when == "lights2" ? 1 : when == "heat3" ? 2 : 4;
+    for (int k = 1; k <= heats; ++k)
+        heat(s, k, 4);
+    if (when == "heat3")
+        s.when(
+            "heat 3", [&] { return r.running() && r.host.heatCounter == "Lauf 3 von 4"; },
+            [&] {
+                r.at(3000);
+                end();
+            });
+    r.run->NeuerStart1Click();
+    QVERIFY2(s.stuckAt.isEmpty(), qPrintable(s.stuckAt));
+    QCOMPARE(tracks, tracksBefore);
+    QCOMPARE(rows("select count(*) from races"), 0);
+    QCOMPARE(rows("select count(*) from tracks"), 0);
+    QCOMPARE(rows("select count(*) from finish"), 0);
+    QCOMPARE(rows("select count(*) from drivers where starts=2"), 4);
+    QCOMPARE(r.host.runResults, 0);
+    QVERIFY(r.run->Idle());
+    QVERIFY(!r.run->InRun());
+    QVERIFY(!r.link.PowerOn());
+    // No run starts any more.
+    const int shown = int(r.host.countdowns.size());
+    r.run->NeuerStart1Click();
+    QCOMPARE(int(r.host.countdowns.size()), shown);
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(" | ")));
 }
 
 QTEST_MAIN(tst_HeatRun)
