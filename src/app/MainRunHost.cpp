@@ -148,6 +148,6 @@ bool MainRunHost::ShowSegmentDialog(std::array<int32_t, 8>& segments) {
     return true;
 }
 
-void MainRunHost::ShowRunResult() {
-    m_form.Rennergebnisladen1Click();
+void MainRunHost::ShowRunResult(bool stored) {
+    m_form.ShowRunResult(stored);
 }

@@ -219,6 +219,10 @@ public:
     // The run result report of the run last driven, in its modal preview
     // (after every run and from "Rennergebnis laden").
     void Rennergebnisladen1Click();
+    // The same at the end of a run; `stored` false: the title and a line
+    // under it say that the result is not stored (it can still be printed
+    // or saved as a file).
+    void ShowRunResult(bool stored);
     // Shows the table administration beside the main window.
     void TabRennenClick();
     // The whole training (the run sequence's); returns when it is over.

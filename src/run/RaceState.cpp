@@ -43,4 +43,6 @@ void RaceState::TickCountdowns() {
         --RolloutSeconds;
     if (PauseCountdown > 1)
         --PauseCountdown;
+    if (StoreWaitSeconds > 0)
+        --StoreWaitSeconds;
 }

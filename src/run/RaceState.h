@@ -18,6 +18,7 @@ public:
     bool AbortRequested = false;
     int LastKey = 0; // Qt key code of the last key pressed in the main window
     bool StandingsDirty = false;
+    int32_t StoreWaitSeconds = 0; // seconds until a failed store is tried again
 
     enum class KeyAction {
         None,

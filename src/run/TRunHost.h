@@ -98,6 +98,7 @@ public:
     // The segments of the unfinished lap per lane, modal; false: the run is
     // invalid and is not recorded.
     virtual bool ShowSegmentDialog(std::array<int32_t, 8>& segments) = 0;
-    // The run's result report, previewed modally.
-    virtual void ShowRunResult() = 0;
+    // The run's result report, previewed modally; `stored` false: the
+    // result could not be stored, and the preview says so.
+    virtual void ShowRunResult(bool stored) = 0;
 };

@@ -131,6 +131,14 @@ public:
     static QString PromptText(const QString& question); // "<question> (J/N)"
     static QString RaceXYText(int heat, int heats);    // "Lauf 1 von 4"
     static QString NewLineUpText();                    // "Neue Aufstellung!"
+    // A heat's rows or the run's result could not be stored: the question
+    // whether to try again, with the engine's reason.
+    static QString HeatNotStoredText(int heat, const QString& reason);
+    static QString ResultNotStoredText(const QString& reason);
+    // Another station holds the database: the wait, with the seconds left.
+    static QString LockWaitText(int seconds);
+    // How long a store waits for another station's lock before it asks.
+    static constexpr int LockWaitSeconds = 30;
 
 private:
     std::vector<LaneStanding> LaneStandings(int count) const;
@@ -143,6 +151,13 @@ private:
     // One heat's timed loop until the heat length; ends early when the
     // clock is stopped (ESC confirmed).
     void RunHeatClock(int32_t heatLengthMs);
+    // Runs `write` until it stores, or until the operator ends the trying
+    // (false). A lock held by another station is waited for, visibly, up to
+    // LockWaitSeconds, trying again every second; any other failure, and a
+    // lock that stays, ask the operator (`question` makes the text from the
+    // reason): J tries again, N gives up.
+    bool StoreWithRetry(const std::function<QString(const QString& reason)>& question,
+                        const std::function<void()>& write);
     // Moves the drivers to their next lanes and shows the new line-up.
     void LaneChange();
     // Ranks the run's result rows and sets every active lane's place.

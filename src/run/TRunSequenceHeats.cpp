@@ -1,7 +1,9 @@
 #include "TRunSequence.h"
 
 #include "DateTexts.h"
+#include "DbError.h"
 #include "HeatRecording.h"
+#include "HresCounter.h"
 #include "LaneChange.h"
 #include "Standings.h"
 #include "THresTimer.h"
@@ -32,6 +34,81 @@ QString TRunSequence::RaceXYText(int heat, int heats) {
 
 QString TRunSequence::NewLineUpText() {
     return tr("Neue Aufstellung!");
+}
+
+QString TRunSequence::HeatNotStoredText(int heat, const QString& reason) {
+    return tr("Lauf %1 nicht gespeichert: %2. Nochmal versuchen? N beendet den Lauf")
+        .arg(heat)
+        .arg(reason);
+}
+
+QString TRunSequence::ResultNotStoredText(const QString& reason) {
+    return tr("Ergebnis nicht gespeichert: %1. Nochmal versuchen? N zeigt es ungespeichert")
+        .arg(reason);
+}
+
+QString TRunSequence::LockWaitText(int seconds) {
+    return tr("Datenbank von einer anderen Station gesperrt: neuer Versuch, noch %1 sec.")
+        .arg(seconds);
+}
+
+namespace {
+// Another station (or program) holds the database: SQLite's "database is
+// locked" (busy or locked), PostgreSQL's lock timeout.
+bool lockedByAnother(const QSqlError& error) {
+    const QString code = error.nativeErrorCode();
+    return code == QLatin1String("5") || code == QLatin1String("6") ||
+           code == QLatin1String("55P03") ||
+           error.text().contains(QLatin1String("locked"), Qt::CaseInsensitive);
+}
+
+// The engine's reason on one short line.
+QString shortReason(const QString& text) {
+    QString line = text.simplified();
+    if (line.isEmpty())
+        line = QStringLiteral("?");
+    constexpr int MaxChars = 90;
+    if (line.size() > MaxChars)
+        line = line.left(MaxChars - 1) + QChar(0x2026);
+    return line;
+}
+} // namespace
+
+bool TRunSequence::StoreWithRetry(const std::function<QString(const QString&)>& question,
+                                  const std::function<void()>& write) {
+    const HresCounter& clock = *m_timer.counter();
+    int64_t waitStart = -1; // counter reading when the lock's wait began
+    for (;;) {
+        QString reason;
+        bool locked = false;
+        try {
+            write();
+            ShowInfo(QString());
+            return true;
+        } catch (const DbError& e) {
+            reason = DbError::EngineText(e.sqlError());
+            locked = lockedByAnother(e.sqlError());
+        } catch (const std::exception& e) {
+            reason = QString::fromLocal8Bit(e.what());
+        }
+        if (m_exitRequested)
+            return false;
+        if (locked) {
+            if (waitStart < 0)
+                waitStart = clock.now();
+            const int64_t waitedS = (clock.now() - waitStart) / clock.frequency();
+            if (waitedS < LockWaitSeconds) {
+                StoreWaitSeconds = 1;
+                m_host.RestartTick();
+                ShowInfo(LockWaitText(int(LockWaitSeconds - waitedS)));
+                WaitWhile([this] { return StoreWaitSeconds > 0 && !m_exitRequested; });
+                continue;
+            }
+        }
+        waitStart = -1;
+        if (!AskInline(question(shortReason(reason)), false) || m_exitRequested)
+            return false;
+    }
 }
 
 QString TRunSequence::RecordDateText() const {
@@ -93,9 +170,21 @@ void TRunSequence::NeuerStart1Click() {
     int32_t countdown = 0;
     for (int heat = 1; heat <= heats; ++heat) {
         if (heat > 1) {
-            // The heat just ended is stored before the drivers move on.
-            if (m_db)
-                CurrentRaceID = RecordHeat(*m_db, record(), CurrentRaceID, RecordDateText());
+            // The heat just ended is stored before the drivers move on. A
+            // heat that cannot be stored is part of the run all the same:
+            // the run waits (the heats stay on the lanes) until it is stored
+            // or the operator ends the run as a whole.
+            if (m_db && !StoreWithRetry(
+                            [heat](const QString& reason) {
+                                return HeatNotStoredText(heat - 1, reason);
+                            },
+                            [&] {
+                                CurrentRaceID = WriteHeat(*m_db, record(), CurrentRaceID,
+                                                          RecordDateText());
+                            })) {
+                AbortRequested = true;
+                break;
+            }
             LaneChange();
             StandingsDirty = false;
             LastTenSeconds = false;
@@ -160,16 +249,25 @@ void TRunSequence::NeuerStart1Click() {
         // "Lauf Ungültig" does.
         if (m_host.ShowSegmentDialog(LaneSegments) && !m_exitRequested) {
             BuildHeatResult();
-            // The last heat and the run's result go in together; if that
-            // fails, the heats stored before go too, so that the table
-            // never holds a run without its result.
-            const int32_t recorded =
-                m_db ? RecordRunEnd(*m_db, record(), CurrentRaceID, RecordDateText()) : 0;
-            if (m_db && recorded == 0)
-                discard = true;
-            else
-                CurrentRaceID = recorded;
-            m_host.ShowRunResult();
+            // The last heat and the run's result go in together, tried
+            // again as long as the operator wants. If they finally cannot
+            // be stored, the heats stored before go too, so that the table
+            // never holds a run without its result (what cannot be removed
+            // now is found at the next start), and the preview says that
+            // the result is not stored.
+            bool stored = m_db == nullptr;
+            if (m_db) {
+                int32_t recorded = 0;
+                stored = StoreWithRetry(ResultNotStoredText, [&] {
+                    recorded = WriteRunEnd(*m_db, record(), CurrentRaceID, RecordDateText());
+                });
+                if (stored && recorded != 0)
+                    CurrentRaceID = recorded;
+                else
+                    discard = true;
+                stored = stored && recorded != 0;
+            }
+            m_host.ShowRunResult(stored);
         } else {
             discard = true; // "Lauf Ungültig"
         }

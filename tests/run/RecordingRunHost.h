@@ -103,6 +103,7 @@ public:
     std::function<void()> onSegmentDialog; // while the dialog shows
     int segmentDialogs = 0;
     int runResults = 0;
+    bool resultStored = false; // what the last result preview was told
 
     ActiveTable Active() const override { return table; }
     QDateTime Now() const override { return now; }
@@ -135,7 +136,10 @@ public:
             result = segments;
         return segmentsOk;
     }
-    void ShowRunResult() override { ++runResults; }
+    void ShowRunResult(bool stored) override {
+        ++runResults;
+        resultStored = stored;
+    }
 
 private:
     THresTimer& m_timer;

@@ -1,4 +1,5 @@
 #include "RunRig.h"
+#include "DbError.h"
 #include "TDatabase.h"
 
 #include <QElapsedTimer>
@@ -84,6 +85,8 @@ private slots:
     void silentBoxPauseCanBeEnded();
     void endOfProgramEndsTheRunWhole_data();
     void endOfProgramEndsTheRunWhole();
+    void failedStores_data();
+    void failedStores();
 
 private:
     // The run's tables in a fresh database, the active table 1 of
@@ -374,7 +377,9 @@ void tst_HeatRun::oneHeatWithoutLaneChange() {
 
 void tst_HeatRun::failedFinalRecordingLeavesNoRun() {
     // A row in the way of the run's result (left by another program, say):
-    // the end of the run cannot be stored, and then nothing of the run is.
+    // the end of the run cannot be stored; the operator is asked, tries
+    // again in vain and gives up: nothing of the run is stored, and the
+    // result is shown as not stored.
     prepare();
     Rig& r = *m_rig;
     m_db->exec("insert into finish (tourid, tabid, raceid, shortname, laps) "
@@ -382,9 +387,20 @@ void tst_HeatRun::failedFinalRecordingLeavesNoRun() {
     Script s(r);
     for (int k = 1; k <= 4; ++k)
         heat(s, k, 4);
+    int asked = 0;
+    for (const int key : {Qt::Key_J, Qt::Key_N})
+        s.when(
+            "asked", [&] { return r.host.info.startsWith("Ergebnis nicht gespeichert: "); },
+            [&r, &asked, key] {
+                ++asked;
+                r.key(key);
+            });
     r.run->NeuerStart1Click();
     QVERIFY2(s.stuckAt.isEmpty(), qPrintable(s.stuckAt));
-    QCOMPARE(m_errors.size(), 1); // reported once
+    QCOMPARE(asked, 2);
+    QVERIFY(m_errors.isEmpty()); // said in the question, not in a box
+    QCOMPARE(r.host.runResults, 1);
+    QVERIFY(!r.host.resultStored);
     QCOMPARE(rows("select count(*) from races"), 0);
     QCOMPARE(rows("select count(*) from tracks"), 0);
     QCOMPARE(rows("select count(*) from finish"), 1); // only the row that was there
@@ -531,6 +547,106 @@ void tst_HeatRun::endOfProgramEndsTheRunWhole() {
     r.run->NeuerStart1Click();
     QCOMPARE(int(r.host.countdowns.size()), shown);
     QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(" | ")));
+}
+
+void tst_HeatRun::failedStores_data() {
+    QTest::addColumn<QString>("table");  // whose insert fails
+    QTest::addColumn<int>("failures");   // how many times in a row
+    QTest::addColumn<QString>("code");   // the engine's error code ("5": locked)
+    QTest::addColumn<QString>("answer"); // the operator's keys to the question
+    QTest::addColumn<int>("tracks");     // rows stored in the end
+    QTest::addColumn<bool>("resultShownStored");
+    QTest::newRow("heat 1 on a full disk, tried again")
+        << "tracks" << 1 << "13" << "J" << 16 << true;
+    QTest::newRow("heat 1 on a full disk, run ended") << "tracks" << 1 << "13" << "N" << 0 << false;
+    QTest::newRow("heat 1 while another station holds the database")
+        << "tracks" << 3 << "5" << "" << 16 << true;
+    QTest::newRow("the lock stays: asked after the wait")
+        << "tracks" << 32 << "5" << "J" << 16 << true;
+    QTest::newRow("result on a full disk, tried again")
+        << "finish" << 2 << "13" << "JJ" << 16 << true;
+    QTest::newRow("result on a full disk, given up") << "finish" << 9 << "13" << "N" << 0 << false;
+}
+
+void tst_HeatRun::failedStores() {
+    // A heat's rows or the run's result cannot be written: the run does not
+    // go on as if they were. A lock of another station is waited for,
+    // visibly; otherwise the operator is asked, J tries again (the heats
+    // wait on the lanes), N ends the run as a whole or shows the result as
+    // not stored. Never a run with a heat missing.
+    QFETCH(QString, table);
+    QFETCH(int, failures);
+    QFETCH(QString, code);
+    QFETCH(QString, answer);
+    QFETCH(int, tracks);
+    QFETCH(bool, resultShownStored);
+    prepare();
+    Rig& r = *m_rig;
+    int left = failures;
+    m_db->setStatementObserver([&](const QString& sql) {
+        if (left > 0 && sql.contains(QStringLiteral("into ") + table, Qt::CaseInsensitive)) {
+            --left;
+            throw DbError(QSqlError(QStringLiteral("driver"),
+                                    code == "5" ? QStringLiteral("database is locked")
+                                                : QStringLiteral("database or disk is full"),
+                                    QSqlError::StatementError, code));
+        }
+    });
+    Script s(r);
+    const bool heatFails = table == "tracks";
+    heat(s, 1, 4);
+    const QString question = heatFails ? QStringLiteral("Lauf 1 nicht gespeichert: ")
+                                       : QStringLiteral("Ergebnis nicht gespeichert: ");
+    int waits = 0;
+    auto answerAll = [&] {
+        for (const QChar key : answer)
+            s.when(
+                "asked", [&] { return r.host.info.startsWith(question); },
+                [&r, key] { r.key(key == 'J' ? Qt::Key_J : Qt::Key_N); });
+    };
+    if (heatFails && code == "5") {
+        // Every second of the wait is a tick; once the lock is gone, the
+        // heat is stored and the run goes on.
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, [&] {
+            if (r.host.info.startsWith("Datenbank von einer anderen")) {
+                ++waits;
+                r.tick();
+            }
+        });
+        ticker.start(0);
+        answerAll();
+        if (tracks != 0)
+            for (int k = 2; k <= 4; ++k)
+                heat(s, k, 4);
+        r.run->NeuerStart1Click();
+        QCOMPARE(r.host.infos.contains(TRunSequence::LockWaitText(30)), true);
+        QCOMPARE(r.host.infos.contains(TRunSequence::LockWaitText(29)), true);
+        QCOMPARE(waits >= 3, true);
+    } else {
+        if (heatFails)
+            answerAll();
+        if (tracks != 0 || !heatFails)
+            for (int k = 2; k <= 4; ++k)
+                heat(s, k, 4);
+        if (!heatFails)
+            answerAll();
+        r.run->NeuerStart1Click();
+    }
+    QVERIFY2(s.stuckAt.isEmpty(), qPrintable(s.stuckAt));
+    QCOMPARE(rows("select count(*) from tracks"), tracks);
+    QCOMPARE(rows("select count(*) from races"), tracks ? 1 : 0);
+    QCOMPARE(rows("select count(*) from finish"), tracks ? 4 : 0);
+    // When stored, every driver has every heat.
+    if (tracks != 0)
+        QCOMPARE(rows("select count(*) from (select shortname from tracks group by shortname "
+                      "having count(*) = 4) h"),
+                 4);
+    QCOMPARE(r.host.runResults, heatFails && tracks == 0 ? 0 : 1);
+    if (r.host.runResults != 0)
+        QCOMPARE(r.host.resultStored, resultShownStored);
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(" | ")));
+    QVERIFY(r.run->Idle());
 }
 
 QTEST_MAIN(tst_HeatRun)
