@@ -35,6 +35,7 @@ public:
     bool ShowLineUp(LineUp& lineUp) override;
     bool ShowStartLights(int32_t countdownSeconds) override;
     bool ShowSegmentDialog(std::array<int32_t, 8>& segments) override;
+    UnfinishedChoice AskUnfinishedRun(const QString& description) override;
     void ShowRunResult(bool stored) override;
 
 private:

@@ -29,6 +29,7 @@
 #include "TShape.h"
 #include "TTabellenAdm.h"
 #include "TZeitenDlg.h"
+#include "UnfinishedRun.h"
 #include "ThreadPriority.h"
 #include "TimeTexts.h"
 #include "Translations.h"
@@ -645,6 +646,26 @@ void TForm1::FormShow() {
     Run->ResetRaceDisplay(true);
     ElasticForm1->Rescale();
     PlayEvent(TSoundPlayer::Cue::Intro);
+    TellUnfinishedRuns();
+}
+
+void TForm1::TellUnfinishedRuns() {
+    // A run the program could not finish or discard (killed, or the power
+    // lost, between two heats) is named now; "Neuer Start" on its race table
+    // offers to continue or discard it, and starts no other run there first.
+    if (!Connection1->isOpen())
+        return;
+    std::vector<UnfinishedRun> runs;
+    Connection1->ErrorScope([&] { runs = FindUnfinishedRuns(*Connection1); });
+    if (runs.empty())
+        return;
+    QStringList lines;
+    for (const UnfinishedRun& run : runs)
+        lines << run.Description();
+    ShowNotice(tr("Nicht beendete Läufe:") + QLatin1Char('\n') + lines.join(QLatin1Char('\n')) +
+               QLatin1Char('\n') +
+               tr("\"Neuer Start\" auf dem Rennen bietet an, den Lauf fortzusetzen oder zu "
+                  "verwerfen."));
 }
 
 void TForm1::LoadLogo() {

@@ -294,4 +294,6 @@ private:
     bool m_endRequested = false; // close as soon as nothing runs
     // Closes the window when the end was requested and nothing runs.
     void CloseIfEndRequested();
+    // Names the runs the program did not finish, at start.
+    void TellUnfinishedRuns();
 };

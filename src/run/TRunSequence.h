@@ -17,6 +17,7 @@ class TInterfaceLink;
 class TRaceDriverA;
 struct LaneStanding;
 struct TSettings;
+struct UnfinishedRun;
 
 // The run sequence: a training (and, with organised races, a run of heats)
 // from its start to its end, with the race state it keeps on the way, the
@@ -158,6 +159,10 @@ private:
     // reason): J tries again, N gives up.
     bool StoreWithRetry(const std::function<QString(const QString& reason)>& question,
                         const std::function<void()>& write);
+    // Puts the drivers of an unfinished run back on the lanes as they stand
+    // for its next heat, with the laps of the heats stored.
+    void PutBackOnLanes(const UnfinishedRun& run);
+    static QString CannotContinueText();
     // Moves the drivers to their next lanes and shows the new line-up.
     void LaneChange();
     // Ranks the run's result rows and sets every active lane's place.

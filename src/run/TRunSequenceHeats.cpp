@@ -7,14 +7,17 @@
 #include "LaneChange.h"
 #include "Standings.h"
 #include "THresTimer.h"
+#include "TDatabase.h"
 #include "TInterfaceLink.h"
 #include "TRaceDriverA.h"
 #include "TSettings.h"
 #include "TimeTexts.h"
+#include "UnfinishedRun.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 #include <algorithm>
+#include <optional>
 
 // The heat run of an organised race: a run is one start of a line-up of the
 // active race table, one heat per lane in use with the drivers changing
@@ -124,18 +127,68 @@ void TRunSequence::NeuerStart1Click() {
     const TRunHost::ActiveTable table = m_host.Active();
     if (table.TourID == 0 || table.TabID == 0)
         return;
-    TRunHost::LineUp lineUp;
-    if (!m_host.ShowLineUp(lineUp))
-        return;
-    HeatHours = lineUp.Hours;
-    HeatMinutes = lineUp.Minutes;
-    HeatSeconds = lineUp.Seconds;
-    const int32_t restartCountdown = lineUp.RestartCountdown;
+    const int heats = m_settings.LaneChangeOff ? 1 : LanesInUse;
+
+    // A run of this table that the program did not finish (it was killed,
+    // or lost its power) comes first: the operator continues it with its
+    // next heat or discards it whole; until then no other run starts here.
+    std::optional<UnfinishedRun> resumed;
+    while (m_db && !resumed) {
+        std::vector<UnfinishedRun> left;
+        if (!m_db->ErrorScope(
+                [&] { left = FindUnfinishedRuns(*m_db, table.TourID, table.TabID); }))
+            return;
+        if (left.empty())
+            break;
+        const UnfinishedRun& run = left.front();
+        switch (m_host.AskUnfinishedRun(run.Description())) {
+        case TRunHost::UnfinishedChoice::Later:
+            return;
+        case TRunHost::UnfinishedChoice::Discard: {
+            RunRecord which;
+            which.tourID = run.tourID;
+            which.tabID = run.tabID;
+            DiscardRun(*m_db, which, run.raceID);
+            // Asked again if it is still there (the removal failed).
+            if (m_exitRequested)
+                return;
+            break;
+        }
+        case TRunHost::UnfinishedChoice::Continue:
+            // Its last heat is stored with its result, so at least one is
+            // left to run, unless the lanes in use changed since.
+            if (run.heatsStored >= heats) {
+                ShowInfo(CannotContinueText());
+                return;
+            }
+            resumed = run;
+            break;
+        }
+    }
+
+    int32_t restartCountdown = 0;
+    if (resumed) {
+        const QStringList hms = resumed->raceTime.trimmed().split(QLatin1Char(':'));
+        HeatHours = hms.value(0).toInt();
+        HeatMinutes = hms.value(1).toInt();
+        HeatSeconds = hms.value(2).toInt();
+        if (HeatHours == 0 && HeatMinutes == 0 && HeatSeconds == 0)
+            HeatMinutes = 2; // as the line-up takes a zero duration
+        restartCountdown = m_settings.AutoRestart ? m_settings.AutoRestartDelay : 0;
+    } else {
+        TRunHost::LineUp lineUp;
+        if (!m_host.ShowLineUp(lineUp))
+            return;
+        HeatHours = lineUp.Hours;
+        HeatMinutes = lineUp.Minutes;
+        HeatSeconds = lineUp.Seconds;
+        restartCountdown = lineUp.RestartCountdown;
+    }
     if (!m_link.AskSimulationBeforeRace())
         return;
 
-    const int heats = m_settings.LaneChangeOff ? 1 : LanesInUse;
-    m_host.SetHeatCounterText(RaceXYText(1, heats));
+    const int firstHeat = resumed ? resumed->heatsStored + 1 : 1;
+    m_host.SetHeatCounterText(RaceXYText(firstHeat, heats));
     // The line-up dialog keeps the duration to 99:59:59, well inside the
     // timer's range.
     const int64_t lengthMs = (int64_t(HeatHours) * 3600 + HeatMinutes * 60 + HeatSeconds) * 1000;
@@ -149,6 +202,8 @@ void TRunSequence::NeuerStart1Click() {
     InitHeatResult();
     for (TRaceDriverA* lane : m_lanes)
         lane->Reset(m_settings.MinLapTime, true);
+    if (resumed)
+        PutBackOnLanes(*resumed);
 
     // What the recording reads of the run: the table now, the lanes at
     // the moment of each recording.
@@ -164,12 +219,12 @@ void TRunSequence::NeuerStart1Click() {
         return run;
     };
 
-    CurrentRaceID = 0;
+    CurrentRaceID = resumed ? resumed->raceID : 0;
     AbortRequested = m_exitRequested;
     LaneSegments.fill(0);
     int32_t countdown = 0;
-    for (int heat = 1; heat <= heats; ++heat) {
-        if (heat > 1) {
+    for (int heat = firstHeat; heat <= heats; ++heat) {
+        if (heat > firstHeat) {
             // The heat just ended is stored before the drivers move on. A
             // heat that cannot be stored is part of the run all the same:
             // the run waits (the heats stay on the lanes) until it is stored
@@ -277,6 +332,44 @@ void TRunSequence::NeuerStart1Click() {
 
     m_host.SetPowerButtonEnabled(true);
     ShowIdle();
+}
+
+void TRunSequence::PutBackOnLanes(const UnfinishedRun& run) {
+    // The drivers as they stood in the first heat, with the laps of the
+    // heats stored, then moved on as many times as heats were run. Their
+    // times of those heats are not stored: a tie is decided by the time of
+    // the heats still to come.
+    for (int i = 0; i < LanesInUse; ++i) {
+        TRaceDriverA& lane = *m_lanes[size_t(i)];
+        lane.SetDriverName(QString());
+        lane.SetFullName(QString());
+        lane.SetCar(QString());
+        lane.SetStartTrack(i);
+        lane.SetAktiv(false);
+    }
+    for (const UnfinishedRun::Driver& d : run.drivers) {
+        if (d.lane >= LanesInUse)
+            continue;
+        TRaceDriverA& lane = *m_lanes[size_t(d.lane)];
+        lane.SetDriverName(d.shortName);
+        lane.SetFullName(d.fullName);
+        lane.SetCar(d.car);
+        lane.SetAktiv(true);
+        lane.SetLaps(d.laps);
+        lane.SetLapsTotal(d.laps);
+        lane.Started = true;
+    }
+    for (int k = 0; k < run.heatsStored; ++k)
+        LaneChange::Rotate(m_lanes, LanesInUse);
+    for (TRaceDriverA* lane : m_lanes)
+        lane->CarryOver = true;
+    StandingsDirty = true;
+    UpdateStandings();
+}
+
+QString TRunSequence::CannotContinueText() {
+    return tr("Der Lauf kann nicht fortgesetzt werden: alle Durchgänge sind gespeichert "
+              "(Bahnen geändert?). Verwerfen Sie ihn.");
 }
 
 void TRunSequence::RunHeatClock(int32_t heatLengthMs) {

@@ -136,6 +136,13 @@ public:
             result = segments;
         return segmentsOk;
     }
+    // The question about an unfinished run of the active table.
+    UnfinishedChoice unfinishedChoice = UnfinishedChoice::Later;
+    QStringList unfinishedAsked; // what each showing described
+    UnfinishedChoice AskUnfinishedRun(const QString& description) override {
+        unfinishedAsked << description;
+        return unfinishedChoice;
+    }
     void ShowRunResult(bool stored) override {
         ++runResults;
         resultStored = stored;

@@ -1,12 +1,16 @@
 #include "RunRig.h"
 #include "DbError.h"
 #include "TDatabase.h"
+#include "UnfinishedRun.h"
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
+#include <cstdio>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -71,6 +75,12 @@ private:
 
 class tst_HeatRun : public QObject {
     Q_OBJECT
+public:
+    // The child process of killedRunIsOfferedAtTheNextStart: a run on the
+    // database in `folder` that stops for good at the start lights after
+    // heat `heats` was stored, and says so on its output.
+    int runUntilKilled(const QString& folder, int heats);
+
 private slots:
     void init();
     void cleanup();
@@ -87,11 +97,14 @@ private slots:
     void endOfProgramEndsTheRunWhole();
     void failedStores_data();
     void failedStores();
+    void killedRunIsOfferedAtTheNextStart_data();
+    void killedRunIsOfferedAtTheNextStart();
 
 private:
     // The run's tables in a fresh database, the active table 1 of
     // tournament 1 with the four drivers, and their line-up on lanes 1 to 4.
-    void prepare(bool laneChangeOff = false);
+    // Without `seed` the folder's database already holds the drivers.
+    void prepare(bool laneChangeOff = false, bool seed = true);
     // The steps of heat `k`: passes of every lane at 0.5 s (the first arms
     // the lanes), a lap of lane 1 at 7 s, the last ten seconds, the end and
     // the roll-out; `inHeat` acts once the heat runs, `inRollout` a second
@@ -110,6 +123,7 @@ private:
     std::unique_ptr<TDatabase> m_db;
     QStringList m_errors;
     QStringList m_seen; // what the script saw, per step
+    QString m_folder;   // the database's folder when not m_dir's
 };
 
 void tst_HeatRun::init() {
@@ -128,10 +142,10 @@ void tst_HeatRun::cleanup() {
     m_dir.reset();
 }
 
-void tst_HeatRun::prepare(bool laneChangeOff) {
-    m_db->open(m_dir->path());
+void tst_HeatRun::prepare(bool laneChangeOff, bool seed) {
+    m_db->open(m_folder.isEmpty() ? m_dir->path() : m_folder);
     m_db->CheckDatabase();
-    for (const QString& d : Drivers) {
+    for (const QString& d : seed ? Drivers : QStringList()) {
         m_db->exec(QStringLiteral("insert into drivers (tourid, tabid, shortname, starts, laps, "
                                   "points, inaktiv) values (1, 1, ?, 2, 10.5, 0, ?)"),
                    {d, false});
@@ -649,5 +663,118 @@ void tst_HeatRun::failedStores() {
     QVERIFY(r.run->Idle());
 }
 
-QTEST_MAIN(tst_HeatRun)
+int tst_HeatRun::runUntilKilled(const QString& folder, int heats) {
+    init();
+    m_folder = folder;
+    prepare();
+    Rig& r = *m_rig;
+    r.host.onStartLights = [&r, heats] {
+        r.run->ResetRaceDisplay(false);
+        if (r.host.countdowns.size() == heats + 1) {
+            std::printf("stored %d\n", heats);
+            std::fflush(stdout);
+            for (;;)
+                ::pause(); // until killed
+        }
+    };
+    Script s(r);
+    for (int k = 1; k <= heats; ++k)
+        heat(s, k, 4);
+    r.run->NeuerStart1Click();
+    return 1; // never here: the parent kills the process first
+}
+
+void tst_HeatRun::killedRunIsOfferedAtTheNextStart_data() {
+    using Choice = TRunHost::UnfinishedChoice;
+    QTest::addColumn<int>("choice");
+    QTest::newRow("continued") << int(Choice::Continue);
+    QTest::newRow("discarded") << int(Choice::Discard);
+    QTest::newRow("later") << int(Choice::Later);
+}
+
+void tst_HeatRun::killedRunIsOfferedAtTheNextStart() {
+    // A real process runs a run and is killed (kill -9) at the start lights
+    // after heat 2 was stored: heat 1 and 2's rows stay, with no result.
+    // Started again on the same folder, the program names the run, and
+    // "Neuer Start" on its table offers to continue or discard it; no other
+    // run starts there before.
+    using Choice = TRunHost::UnfinishedChoice;
+    QFETCH(int, choice);
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KARTELLO_TEST_KILL_FOLDER"), m_dir->path());
+    env.insert(QStringLiteral("KARTELLO_TEST_KILL_AFTER"), QStringLiteral("2"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(child.waitForStarted());
+    QByteArray out;
+    while (!out.contains("stored 2") && child.waitForReadyRead(60000))
+        out += child.readAllStandardOutput();
+    QVERIFY2(out.contains("stored 2"), out.constData());
+    child.kill();
+    QVERIFY(child.waitForFinished());
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+    prepare(false, false);
+    QCOMPARE(rows("select count(*) from races"), 1);
+    QCOMPARE(rows("select count(*) from tracks"), 8);
+    QCOMPARE(rows("select count(*) from finish"), 0);
+    const std::vector<UnfinishedRun> left = FindUnfinishedRuns(*m_db);
+    QCOMPARE(left.size(), size_t(1));
+    QCOMPARE(left[0].heatsStored, 2);
+    QCOMPARE(left[0].raceID, 1);
+
+    Rig& r = *m_rig;
+    r.host.unfinishedChoice = Choice(choice);
+    r.host.lineUpOk = false; // a new line-up is not taken
+    r.host.segments = {7, 0, 0, 0};
+    Script s(r);
+    if (Choice(choice) == Choice::Continue) {
+        heat(s, 3, 4);
+        heat(s, 4, 4);
+    }
+    r.run->NeuerStart1Click();
+    QVERIFY2(s.stuckAt.isEmpty(), qPrintable(s.stuckAt));
+    QCOMPARE(r.host.unfinishedAsked, QStringList{left[0].Description()});
+    QVERIFY(r.host.unfinishedAsked[0].contains(QStringLiteral("Lauf 1: 2 Durchg")));
+    switch (Choice(choice)) {
+    case Choice::Continue: {
+        // Heats 3 and 4 with the line-up moved on twice, then the result:
+        // the run whole, with the laps of all four heats.
+        QCOMPARE(m_seen, (QStringList{"heat 3: DAN O'NEIL BOB ANN", "heat 4: O'NEIL ANN DAN BOB"}));
+        QCOMPARE(r.host.heatCounters, (QStringList{"Lauf 3 von 4", "Lauf 4 von 4"}));
+        QCOMPARE(rows("select count(*) from tracks"), 16);
+        QCOMPARE(rows("select count(*) from finish"), 4);
+        QCOMPARE(rows("select count(*) from races"), 1);
+        QSqlQuery fin = m_db->exec("select laps from finish where shortname=?", {"O'NEIL"});
+        QVERIFY(fin.next());
+        QCOMPARE(fin.value(0).toDouble(), 4.07); // as if the program had never stopped
+        QCOMPARE(r.host.resultStored, true);
+        break;
+    }
+    case Choice::Discard:
+        // Gone whole; the line-up of a new run is offered next.
+        QCOMPARE(rows("select count(*) from races"), 0);
+        QCOMPARE(rows("select count(*) from tracks"), 0);
+        QVERIFY(r.host.countdowns.isEmpty());
+        break;
+    case Choice::Later:
+        // Nothing starts on this table, and the run stays for later.
+        QCOMPARE(rows("select count(*) from tracks"), 8);
+        QVERIFY(r.host.countdowns.isEmpty());
+        break;
+    }
+    QVERIFY(FindUnfinishedRuns(*m_db).size() == (Choice(choice) == Choice::Later ? 1u : 0u));
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(" | ")));
+}
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    tst_HeatRun test;
+    const QString folder = qEnvironmentVariable("KARTELLO_TEST_KILL_FOLDER");
+    if (!folder.isEmpty())
+        return test.runUntilKilled(folder, qEnvironmentVariableIntValue("KARTELLO_TEST_KILL_AFTER"));
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_HeatRun.moc"
