@@ -10,6 +10,8 @@
 #include "TSoundPlayer.h"
 
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QToolButton>
 
 void MainRunHost::SetInfoText(const QString& text) {
@@ -148,10 +150,31 @@ bool MainRunHost::ShowSegmentDialog(std::array<int32_t, 8>& segments) {
     return true;
 }
 
-void MainRunHost::ShowRunResult() {
+TRunHost::UnfinishedChoice MainRunHost::AskUnfinishedRun(const QString& description) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Kartello"),
+                    TForm1::tr("Dieser Lauf wurde nicht beendet:") + QLatin1Char('\n') +
+                        description + QLatin1Char('\n') +
+                        TForm1::tr("Mit dem nächsten Durchgang fortsetzen (gleiche Aufstellung, "
+                                   "die gespeicherten Durchgänge zählen) oder ganz verwerfen? "
+                                   "Bis dahin startet auf diesem Rennen kein anderer Lauf."),
+                    QMessageBox::NoButton, &m_form);
+    QPushButton* resume = box.addButton(TForm1::tr("Fortsetzen"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(TForm1::tr("Verwerfen"), QMessageBox::DestructiveRole);
+    QPushButton* later = box.addButton(TForm1::tr("Später"), QMessageBox::RejectRole);
+    box.setDefaultButton(resume);
+    box.setEscapeButton(later);
+    box.exec();
+    if (box.clickedButton() == resume)
+        return UnfinishedChoice::Continue;
+    if (box.clickedButton() == discard)
+        return UnfinishedChoice::Discard;
+    return UnfinishedChoice::Later;
+}
+
+void MainRunHost::ShowRunResult(bool stored) {
     // The run just recorded raced for the active table: its result keeps
     // that table when another one is made active later.
     m_form.ResultTourID = m_form.ActiveTourID;
     m_form.ResultTabID = m_form.ActiveTabID;
-    m_form.Rennergebnisladen1Click();
+    m_form.ShowRunResult(stored);
 }

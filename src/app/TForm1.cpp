@@ -31,6 +31,7 @@
 #include "TShape.h"
 #include "TTabellenAdm.h"
 #include "TZeitenDlg.h"
+#include "UnfinishedRun.h"
 #include "ThreadPriority.h"
 #include "TimeTexts.h"
 #include "Translations.h"
@@ -652,6 +653,26 @@ void TForm1::FormShow() {
     Run->ResetRaceDisplay(true);
     ElasticForm1->Rescale();
     PlayEvent(TSoundPlayer::Cue::Intro);
+    TellUnfinishedRuns();
+}
+
+void TForm1::TellUnfinishedRuns() {
+    // A run the program could not finish or discard (killed, or the power
+    // lost, between two heats) is named now; "Neuer Start" on its race table
+    // offers to continue or discard it, and starts no other run there first.
+    if (!Connection1->isOpen())
+        return;
+    std::vector<UnfinishedRun> runs;
+    Connection1->ErrorScope([&] { runs = FindUnfinishedRuns(*Connection1); });
+    if (runs.empty())
+        return;
+    QStringList lines;
+    for (const UnfinishedRun& run : runs)
+        lines << run.Description();
+    ShowNotice(tr("Nicht beendete Läufe:") + QLatin1Char('\n') + lines.join(QLatin1Char('\n')) +
+               QLatin1Char('\n') +
+               tr("\"Neuer Start\" auf dem Rennen bietet an, den Lauf fortzusetzen oder zu "
+                  "verwerfen."));
 }
 
 void TForm1::LoadLogo() {
@@ -888,8 +909,36 @@ void TForm1::ApplySettingsDialog() {
 
 bool TForm1::FormCloseQuery() const {
     // Ending while a handler still waits in a loop would leave that loop
-    // turning in a window that is gone.
-    return Run->Idle();
+    // turning in a window that is gone, and ending in a run's modal stage
+    // would leave half a run in the database.
+    return Run->Idle() && !Run->InRun();
+}
+
+void TForm1::EndRequested() {
+    m_endRequested = true;
+    if (Run->InRun()) {
+        Run->EndForExit();
+        // The run's dialogs (line-up, start lights, false start, segments,
+        // result, a question) close as given up, innermost first; the run
+        // then unwinds and the window closes behind it.
+        for (int guard = 0; guard < 16; ++guard) {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                break;
+            dialog->reject();
+            if (dialog->isVisible())
+                break; // it refuses: the run ends when it closes
+        }
+        return;
+    }
+    CloseIfEndRequested();
+}
+
+void TForm1::CloseIfEndRequested() {
+    // A link check still waiting keeps the window for a moment; the tick
+    // tries again.
+    if (m_endRequested && FormCloseQuery())
+        QTimer::singleShot(0, this, &QWidget::close);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -190,8 +190,15 @@ public:
     // settings saved, goodbye sound with its wait.
     void FormDestroy();
     // The program may end only while nothing runs: no clock, no training
-    // (its restart pauses included), no loop waiting inside a handler.
+    // (its restart pauses included), no loop waiting inside a handler, no
+    // run in progress (its modal stages included).
     bool FormCloseQuery() const;
+    // The system asks the program to end (SIGTERM, SIGHUP, Ctrl+C): a run in
+    // progress ends as a whole first (its dialogs close as given up, the
+    // heats it stored are discarded, as ESC and J do), then the window
+    // closes as when the operator quits. The operator's own close stays
+    // refused while a run is in progress.
+    void EndRequested();
 
     // ---- Menu handlers.
     void Beenden1Click();
@@ -217,6 +224,10 @@ public:
     // The run result report of the run last driven, in its modal preview
     // (after every run and from "Rennergebnis laden").
     void Rennergebnisladen1Click();
+    // The same at the end of a run; `stored` false: the title and a line
+    // under it say that the result is not stored (it can still be printed
+    // or saved as a file).
+    void ShowRunResult(bool stored);
     // Shows the table administration beside the main window.
     void TabRennenClick();
     // The whole training (the run sequence's); returns when it is over.
@@ -285,4 +296,9 @@ private:
     bool m_quitRequested = false;
     bool m_destroyed = false;
     bool m_idle = true; // the help line shows the idle text
+    bool m_endRequested = false; // close as soon as nothing runs
+    // Closes the window when the end was requested and nothing runs.
+    void CloseIfEndRequested();
+    // Names the runs the program did not finish, at start.
+    void TellUnfinishedRuns();
 };

@@ -20,10 +20,12 @@ void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers) {
 
 void TForm1::Training1Click() {
     Run->Training1Click();
+    CloseIfEndRequested();
 }
 
 void TForm1::NeuerStart1Click() {
     Run->NeuerStart1Click();
+    CloseIfEndRequested();
 }
 
 void TForm1::Timer1Timer() {
@@ -39,6 +41,7 @@ void TForm1::Timer1Timer() {
     Run->Tick();
     Link->GenerateSimulatedPasses();
     Run->WakeWaits();
+    CloseIfEndRequested();
 }
 
 void TForm1::RestartTick() {

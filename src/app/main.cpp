@@ -93,9 +93,9 @@ int main(int argc, char** argv) {
     if (parser.isSet(copyToServer) || parser.isSet(copyFromServer))
         return copyDatabase(connection, parser.isSet(copyToServer), parser.isSet(replace));
 
-    // Ended by the system (shutdown, a closed terminal, Ctrl+C): close as
-    // when the operator quits, so that the settings are written. While a
-    // run is timed the window refuses, as it refuses the operator. Listening
+    // Ended by the system (shutdown, a closed terminal, Ctrl+C): a run in
+    // progress ends as a whole, then the window closes as when the operator
+    // quits, so that the settings are written. Listening
     // starts before the window is built: while it is still starting (the
     // first start's language question, the link check's questions), those
     // questions are closed unanswered and the window closes once it is up.
@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
     });
     QObject::connect(&termination, &TerminationSignals::Requested, &app, [&] {
         if (!starting && window) {
-            window->close();
+            window->EndRequested();
             return;
         }
         endRequested = true;

@@ -158,17 +158,25 @@ void RecordRunResult(TDatabase& db, const RunRecord& run, int32_t raceID) {
 
 int32_t RecordRunEnd(TDatabase& db, const RunRecord& run, int32_t raceID,
                      const QString& dateTimeText) {
+    int32_t result = 0;
+    db.ErrorScope([&] { result = WriteRunEnd(db, run, raceID, dateTimeText); });
+    return result;
+}
+
+int32_t WriteHeat(TDatabase& db, const RunRecord& run, int32_t raceID,
+                  const QString& dateTimeText) {
+    return isActive(run) ? writeHeat(db, run, raceID, dateTimeText) : 0;
+}
+
+int32_t WriteRunEnd(TDatabase& db, const RunRecord& run, int32_t raceID,
+                    const QString& dateTimeText) {
     if (!isActive(run))
         return 0;
-    int32_t result = 0;
-    db.ErrorScope([&] {
-        DbTransaction transaction(db);
-        const int32_t id = writeHeat(db, run, raceID, dateTimeText);
-        writeResult(db, run, id);
-        transaction.commit();
-        result = id;
-    });
-    return result;
+    DbTransaction transaction(db);
+    const int32_t id = writeHeat(db, run, raceID, dateTimeText);
+    writeResult(db, run, id);
+    transaction.commit();
+    return id;
 }
 
 void DiscardRun(TDatabase& db, const RunRecord& run, int32_t raceID) {

@@ -46,6 +46,13 @@ void RecordRunResult(TDatabase& db, const RunRecord& run, int32_t raceID);
 // the run's RaceID when all was stored, 0 otherwise.
 int32_t RecordRunEnd(TDatabase& db, const RunRecord& run, int32_t raceID,
                      const QString& dateTimeText);
+// As RecordHeat and RecordRunEnd, but a failure is thrown (DbError) instead
+// of reported, for a caller that lets the operator try again. Nothing is
+// stored then, as above. Return 0 when no tournament or race table is active.
+int32_t WriteHeat(TDatabase& db, const RunRecord& run, int32_t raceID,
+                  const QString& dateTimeText);
+int32_t WriteRunEnd(TDatabase& db, const RunRecord& run, int32_t raceID,
+                    const QString& dateTimeText);
 // Removes the Races and Tracks rows of a run that did not finish, together.
 // Nothing when no race table is active or raceID is 0.
 void DiscardRun(TDatabase& db, const RunRecord& run, int32_t raceID);

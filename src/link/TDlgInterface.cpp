@@ -208,6 +208,10 @@ void TDlgInterface::FormClose() {
 void TDlgInterface::P1Click(int port) {
     if (m_busy || port < 0 || port >= PortCount)
         return;
+    // A click on the port already in use chooses nothing new: the box is
+    // kept, and the track power stays as it is.
+    if (port == static_cast<int>(m_link.Interface().COMPort()) && port == m_link.ComPort)
+        return;
     Guarded([&] {
         m_link.DeactivateInterface();
         Connect->setChecked(false);

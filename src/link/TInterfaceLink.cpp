@@ -106,6 +106,8 @@ void TInterfaceLink::InterfaceReceiveData() {
 
 void TInterfaceLink::DispatchStatus(uint8_t wireByte, int64_t arrival) {
     ++ByteCount;
+    m_silent = false;
+    m_lastArrival = arrival;
     const auto status = static_cast<uint8_t>(~wireByte);
     if (status == 0)
         return;
@@ -230,6 +232,7 @@ void TInterfaceLink::checkOnce() {
     }
     if (!heard) {
         m_port.Close();
+        m_silent = true;
         setInfo(TInterfaceInfo::State::NoAnswer, tr("Interface antwortet nicht"),
                 TInterfaceInfo::Red, Hint::On);
         return;
@@ -262,19 +265,30 @@ void TInterfaceLink::InterfaceInfoDblClick() {
 
 // --- Supervision and simulation -----------------------------------------
 
+bool TInterfaceLink::BoxSilent() const {
+    return m_silent && !m_simulation;
+}
+
 void TInterfaceLink::Supervise() {
-    // The tick is late whenever the window was busy (a modal start-light bar,
-    // the recording of a heat): the bytes since the last tick then span more
-    // than a second, and only their rate per second says whether the device
-    // sends faster than the line can carry.
+    // The rate is what the line delivered, read from the bytes' arrival
+    // stamps: the bytes taken since the last tick are divided by the time
+    // from the last byte taken then to the last byte taken now. The window
+    // takes the bytes whenever it gets round to them (late after a modal
+    // start-light bar or the recording of a heat; in one go after the line
+    // paused for a moment), so counting what was handled per tick would read
+    // such a backlog as a line running too fast. A healthy box's bytes are
+    // stamped a character time apart however late they are taken; a device
+    // that truly sends faster gets stamps closer than that and keeps its
+    // warning.
     const HresCounter* counter = m_timer.counter();
-    const int64_t now = counter->now();
-    const int64_t elapsedMs =
-        m_previousSupervision < 0
-            ? 1000
-            : std::max<int64_t>(1000, (now - m_previousSupervision) * 1000 / counter->frequency());
-    m_previousSupervision = now;
-    const int64_t perSecond = int64_t(ByteCount - m_previousCount) * 1000 / elapsedMs;
+    const uint32_t taken = ByteCount - m_previousCount;
+    int64_t spanMs = 1000;
+    if (taken != 0 && m_previousArrival >= 0 && m_lastArrival > m_previousArrival)
+        spanMs = std::max<int64_t>(1000, (m_lastArrival - m_previousArrival) * 1000 /
+                                             counter->frequency());
+    if (taken != 0)
+        m_previousArrival = m_lastArrival;
+    const int64_t perSecond = int64_t(taken) * 1000 / spanMs;
     // While the simulation runs the race does not depend on the box, so a
     // silent line neither hides the simulation's panel nor pauses the race.
     if (m_port.GetActive() && perSecond > int64_t(kMaxLineRate) && !m_simulation) {
@@ -285,6 +299,7 @@ void TInterfaceLink::Supervise() {
                 Hint::On);
     }
     if (m_port.GetActive() && ByteCount == m_previousCount && !m_simulation) {
+        m_silent = true;
         setInfo(TInterfaceInfo::State::NoAnswer, tr("Interface antwortet nicht"),
                 TInterfaceInfo::Red, Hint::On);
         const TLinkRaceView race = raceView();

@@ -122,6 +122,11 @@ public:
     bool AskSimulationBeforeRace();
 
     const TInterfaceInfo& InterfaceInfo() const { return m_info; }
+    // Nothing answers: the supervision found a second without a byte on the
+    // open port (a pulled cable, a box switched off), or a check heard
+    // nothing, and no byte has come since. Never while the simulation
+    // stands in.
+    bool BoxSilent() const;
     bool PowerOn() const { return m_powerOn; }
     static QString PowerInfoText(bool on);
 
@@ -164,10 +169,14 @@ private:
     QRandomGenerator m_random;
     TInterfaceInfo m_info;
     uint32_t m_previousCount = 0;
-    int64_t m_previousSupervision = -1; // counter reading at the last Supervise()
     bool m_simulation = false;
     bool m_powerOn = false;
     bool m_checking = false;
     bool m_restartCheck = false;   // a double click came while a check waited
     bool m_receivePending = false; // a later turn takes the bytes left over
+    bool m_silent = false;         // the last supervised second brought no byte
+    // Arrival stamp of the last byte dispatched, and of the last one at the
+    // previous supervision (-1: none yet).
+    int64_t m_lastArrival = -1;
+    int64_t m_previousArrival = -1;
 };

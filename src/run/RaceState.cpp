@@ -2,7 +2,7 @@
 
 #include <Qt>
 
-RaceState::KeyAction RaceState::KeyDown(int key, bool timerRunning) {
+RaceState::KeyAction RaceState::KeyDown(int key, bool timerRunning, bool boxSilent) {
     LastKey = key;
     // While a roll-out counts, the key that began it is still being handled;
     // a second pause or an abort prompt nested inside it would stack up.
@@ -12,7 +12,9 @@ RaceState::KeyAction RaceState::KeyDown(int key, bool timerRunning) {
     // keys belong to a timed run alone.
     if (timerRunning && RaceRunning) {
         if (key == Qt::Key_Escape) {
-            if (PromptActive || PauseCountdown != 0)
+            // In a pause ESC waits for P, unless the box is silent: then P
+            // would only bring the next pause, and ESC is the way out.
+            if (PromptActive || (PauseCountdown != 0 && !boxSilent))
                 return KeyAction::None;
             return KeyAction::AskAbort;
         }
@@ -41,4 +43,6 @@ void RaceState::TickCountdowns() {
         --RolloutSeconds;
     if (PauseCountdown > 1)
         --PauseCountdown;
+    if (StoreWaitSeconds > 0)
+        --StoreWaitSeconds;
 }

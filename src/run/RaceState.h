@@ -18,6 +18,7 @@ public:
     bool AbortRequested = false;
     int LastKey = 0; // Qt key code of the last key pressed in the main window
     bool StandingsDirty = false;
+    int32_t StoreWaitSeconds = 0; // seconds until a failed store is tried again
 
     enum class KeyAction {
         None,
@@ -30,7 +31,9 @@ public:
     // Records the key and decides what it asks for. `timerRunning` is the
     // millisecond timer's Running flag (true while paused as well); ESC, P
     // and F1 are race keys only while a run is timed (RaceRunning too).
-    KeyAction KeyDown(int key, bool timerRunning);
+    // `boxSilent`: the box has stopped answering; ESC in a pause then asks
+    // too, since resuming only pauses again and the run could not be ended.
+    KeyAction KeyDown(int key, bool timerRunning, bool boxSilent = false);
 
     // Answer of a prompt to a key: 1 yes (J or Y), 0 no (N), -1 not an answer.
     static int PromptAnswer(int key);

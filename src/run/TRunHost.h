@@ -98,6 +98,13 @@ public:
     // The segments of the unfinished lap per lane, modal; false: the run is
     // invalid and is not recorded.
     virtual bool ShowSegmentDialog(std::array<int32_t, 8>& segments) = 0;
-    // The run's result report, previewed modally.
-    virtual void ShowRunResult() = 0;
+    // A run of the active race table was not finished (the program ended
+    // without the chance to finish or discard it): continue it with its next
+    // heat, discard it whole, or neither for now (then no run starts on this
+    // table). `description` names the run and the heats stored.
+    enum class UnfinishedChoice { Continue, Discard, Later };
+    virtual UnfinishedChoice AskUnfinishedRun(const QString& description) = 0;
+    // The run's result report, previewed modally; `stored` false: the
+    // result could not be stored, and the preview says so.
+    virtual void ShowRunResult(bool stored) = 0;
 };

@@ -66,6 +66,19 @@ bool TRunSequence::Idle() const {
     return !m_timer.Running() && !TrainingActive && m_wakeLoop == nullptr;
 }
 
+void TRunSequence::EndForExit() {
+    m_exitRequested = true;
+    if (!m_inRun)
+        return;
+    AbortRequested = true;
+    CancelRequested = true;
+    RolloutSeconds = 0;
+    PauseCountdown = 0;
+    if (m_timer.Running())
+        m_host.ClockStop();
+    CancelInline();
+}
+
 // ------------------------------------------------------------------ texts
 
 QString TRunSequence::IdleText() {
@@ -110,6 +123,9 @@ QString TRunSequence::PromptText(const QString& question) {
 // stored; the lap log and the position list of the last run stay on show.
 
 void TRunSequence::Training1Click() {
+    if (m_exitRequested || m_inRun)
+        return;
+    const InRunScope inRun(m_inRun);
     int32_t minutes = 0;
     int32_t pauseSeconds = 0;
     if (!m_host.ShowTrainingDialog(minutes, pauseSeconds))
@@ -127,7 +143,7 @@ void TRunSequence::Training1Click() {
     m_host.SetHelpText(KeysTrainingText());
     m_host.SetMenusEnabled(false);
     TrainingActive = true;
-    CancelRequested = false;
+    CancelRequested = m_exitRequested;
 
     for (;;) {
         InitHeatResult();
@@ -142,6 +158,10 @@ void TRunSequence::Training1Click() {
         m_link.RelaysOn(8);
         RaceRunning = true;
         const bool limitReached = RunTrainingClock(limitMs);
+        // Bytes that came before the end are judged while the clock still
+        // runs, as before a pause: taken after it stopped (by the standings'
+        // update below), a pass in the last poll would be lost.
+        m_link.InterfaceReceiveData();
         m_host.ClockStop();
         if (limitReached) {
             // The loop noticed the limit a moment after it passed; show the
@@ -184,7 +204,17 @@ void TRunSequence::ShowIdle() {
     m_host.SetHelpText(SelectModeText());
 }
 
+TRunSequence::PromptDeadline::PromptDeadline(TRunSequence& run, int32_t ms)
+    : m_run(run), m_outer(run.m_promptDeadlineMs) {
+    m_run.m_promptDeadlineMs = ms;
+}
+
+TRunSequence::PromptDeadline::~PromptDeadline() {
+    m_run.m_promptDeadlineMs = m_outer;
+}
+
 bool TRunSequence::RunTrainingClock(int32_t limitMs) {
+    const PromptDeadline deadline(*this, limitMs);
     // Besides the regular refresh of the clock, a timer set for the time
     // left wakes the loop when the limit is due, so the run ends on time.
     // While a prompt waits at that moment, the prompt gives way: the run
@@ -249,7 +279,7 @@ bool TRunSequence::TrainingRestartPause() {
 // ------------------------------------------------------------- race keys
 
 void TRunSequence::KeyDown(int key) {
-    const KeyAction action = RaceState::KeyDown(key, m_timer.Running());
+    const KeyAction action = RaceState::KeyDown(key, m_timer.Running(), m_link.BoxSilent());
     WakeWaits();
     switch (action) {
     case KeyAction::None:
@@ -313,6 +343,14 @@ bool TRunSequence::AskInline(const QString& question, bool defaultAnswer) {
         [this] {
             if (m_timer.Running())
                 m_host.ClockRefresh();
+            // The question gives way when the timed run it interrupts is
+            // over: the clock does not run on past the end while nobody
+            // answers.
+            if (m_promptDeadlineMs > 0 && m_timer.Running() && !m_timer.Paused() &&
+                m_timer.GetTicks() >= m_promptDeadlineMs) {
+                CancelInline();
+                return;
+            }
             // The race goes on while the question waits.
             ProcessNewLaps();
         });

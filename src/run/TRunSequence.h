@@ -17,6 +17,7 @@ class TInterfaceLink;
 class TRaceDriverA;
 struct LaneStanding;
 struct TSettings;
+struct UnfinishedRun;
 
 // The run sequence: a training (and, with organised races, a run of heats)
 // from its start to its end, with the race state it keeps on the way, the
@@ -109,6 +110,16 @@ public:
     bool Waiting() const { return m_wakeLoop != nullptr; }
     // Nothing runs: no clock, no training (pauses included), no wait.
     bool Idle() const;
+    // A training or a heat run is in progress, from its first dialog to its
+    // last, modal stages included (the start lights before a heat, the
+    // segment dialog, the result): the program must not end under it.
+    bool InRun() const { return m_inRun; }
+    // The program is to end (the system asked it to): a run in progress ends
+    // at once as a whole, as ESC and J end it (the heats stored so far are
+    // discarded, a training stops), and no later run starts. The host closes
+    // its modal dialogs as given up; the run returns when it has unwound.
+    void EndForExit();
+    bool ExitRequested() const { return m_exitRequested; }
 
     // ---- Texts of the active language.
     static QString IdleText();       // "Leerlauf"
@@ -121,6 +132,14 @@ public:
     static QString PromptText(const QString& question); // "<question> (J/N)"
     static QString RaceXYText(int heat, int heats);    // "Lauf 1 von 4"
     static QString NewLineUpText();                    // "Neue Aufstellung!"
+    // A heat's rows or the run's result could not be stored: the question
+    // whether to try again, with the engine's reason.
+    static QString HeatNotStoredText(int heat, const QString& reason);
+    static QString ResultNotStoredText(const QString& reason);
+    // Another station holds the database: the wait, with the seconds left.
+    static QString LockWaitText(int seconds);
+    // How long a store waits for another station's lock before it asks.
+    static constexpr int LockWaitSeconds = 30;
 
 private:
     std::vector<LaneStanding> LaneStandings(int count) const;
@@ -133,6 +152,17 @@ private:
     // One heat's timed loop until the heat length; ends early when the
     // clock is stopped (ESC confirmed).
     void RunHeatClock(int32_t heatLengthMs);
+    // Runs `write` until it stores, or until the operator ends the trying
+    // (false). A lock held by another station is waited for, visibly, up to
+    // LockWaitSeconds, trying again every second; any other failure, and a
+    // lock that stays, ask the operator (`question` makes the text from the
+    // reason): J tries again, N gives up.
+    bool StoreWithRetry(const std::function<QString(const QString& reason)>& question,
+                        const std::function<void()>& write);
+    // Puts the drivers of an unfinished run back on the lanes as they stand
+    // for its next heat, with the laps of the heats stored.
+    void PutBackOnLanes(const UnfinishedRun& run);
+    static QString CannotContinueText();
     // Moves the drivers to their next lanes and shows the new line-up.
     void LaneChange();
     // Ranks the run's result rows and sets every active lane's place.
@@ -143,6 +173,31 @@ private:
     void ShowIdle();
     // The info line.
     void ShowInfo(const QString& text);
+
+    // While a timed loop runs: the race time (ms) at which a prompt nested
+    // in it gives way; 0 none.
+    class PromptDeadline {
+    public:
+        PromptDeadline(TRunSequence& run, int32_t ms);
+        ~PromptDeadline();
+        PromptDeadline(const PromptDeadline&) = delete;
+        PromptDeadline& operator=(const PromptDeadline&) = delete;
+
+    private:
+        TRunSequence& m_run;
+        int32_t m_outer;
+    };
+    int32_t m_promptDeadlineMs = 0;
+    // Marks a run in progress for as long as it lives.
+    struct InRunScope {
+        bool& flag;
+        explicit InRunScope(bool& f) : flag(f) { flag = true; }
+        ~InRunScope() { flag = false; }
+        InRunScope(const InRunScope&) = delete;
+        InRunScope& operator=(const InRunScope&) = delete;
+    };
+    bool m_inRun = false;
+    bool m_exitRequested = false;
 
     TRunHost& m_host;
     THresTimer& m_timer;

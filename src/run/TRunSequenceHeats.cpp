@@ -1,18 +1,23 @@
 #include "TRunSequence.h"
 
 #include "DateTexts.h"
+#include "DbError.h"
 #include "HeatRecording.h"
+#include "HresCounter.h"
 #include "LaneChange.h"
 #include "Standings.h"
 #include "THresTimer.h"
+#include "TDatabase.h"
 #include "TInterfaceLink.h"
 #include "TRaceDriverA.h"
 #include "TSettings.h"
 #include "TimeTexts.h"
+#include "UnfinishedRun.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 #include <algorithm>
+#include <optional>
 
 // The heat run of an organised race: a run is one start of a line-up of the
 // active race table, one heat per lane in use with the drivers changing
@@ -34,6 +39,81 @@ QString TRunSequence::NewLineUpText() {
     return tr("Neue Aufstellung!");
 }
 
+QString TRunSequence::HeatNotStoredText(int heat, const QString& reason) {
+    return tr("Lauf %1 nicht gespeichert: %2. Nochmal versuchen? N beendet den Lauf")
+        .arg(heat)
+        .arg(reason);
+}
+
+QString TRunSequence::ResultNotStoredText(const QString& reason) {
+    return tr("Ergebnis nicht gespeichert: %1. Nochmal versuchen? N zeigt es ungespeichert")
+        .arg(reason);
+}
+
+QString TRunSequence::LockWaitText(int seconds) {
+    return tr("Datenbank von einer anderen Station gesperrt: neuer Versuch, noch %1 sec.")
+        .arg(seconds);
+}
+
+namespace {
+// Another station (or program) holds the database: SQLite's "database is
+// locked" (busy or locked), PostgreSQL's lock timeout.
+bool lockedByAnother(const QSqlError& error) {
+    const QString code = error.nativeErrorCode();
+    return code == QLatin1String("5") || code == QLatin1String("6") ||
+           code == QLatin1String("55P03") ||
+           error.text().contains(QLatin1String("locked"), Qt::CaseInsensitive);
+}
+
+// The engine's reason on one short line.
+QString shortReason(const QString& text) {
+    QString line = text.simplified();
+    if (line.isEmpty())
+        line = QStringLiteral("?");
+    constexpr int MaxChars = 90;
+    if (line.size() > MaxChars)
+        line = line.left(MaxChars - 1) + QChar(0x2026);
+    return line;
+}
+} // namespace
+
+bool TRunSequence::StoreWithRetry(const std::function<QString(const QString&)>& question,
+                                  const std::function<void()>& write) {
+    const HresCounter& clock = *m_timer.counter();
+    int64_t waitStart = -1; // counter reading when the lock's wait began
+    for (;;) {
+        QString reason;
+        bool locked = false;
+        try {
+            write();
+            ShowInfo(QString());
+            return true;
+        } catch (const DbError& e) {
+            reason = DbError::EngineText(e.sqlError());
+            locked = lockedByAnother(e.sqlError());
+        } catch (const std::exception& e) {
+            reason = QString::fromLocal8Bit(e.what());
+        }
+        if (m_exitRequested)
+            return false;
+        if (locked) {
+            if (waitStart < 0)
+                waitStart = clock.now();
+            const int64_t waitedS = (clock.now() - waitStart) / clock.frequency();
+            if (waitedS < LockWaitSeconds) {
+                StoreWaitSeconds = 1;
+                m_host.RestartTick();
+                ShowInfo(LockWaitText(int(LockWaitSeconds - waitedS)));
+                WaitWhile([this] { return StoreWaitSeconds > 0 && !m_exitRequested; });
+                continue;
+            }
+        }
+        waitStart = -1;
+        if (!AskInline(question(shortReason(reason)), false) || m_exitRequested)
+            return false;
+    }
+}
+
 QString TRunSequence::RecordDateText() const {
     const QDateTime now = m_host.Now();
     return ShortDateText(now.date()) + QLatin1Char(' ') +
@@ -41,21 +121,74 @@ QString TRunSequence::RecordDateText() const {
 }
 
 void TRunSequence::NeuerStart1Click() {
+    if (m_exitRequested || m_inRun)
+        return;
+    const InRunScope inRun(m_inRun);
     const TRunHost::ActiveTable table = m_host.Active();
     if (table.TourID == 0 || table.TabID == 0)
         return;
-    TRunHost::LineUp lineUp;
-    if (!m_host.ShowLineUp(lineUp))
-        return;
-    HeatHours = lineUp.Hours;
-    HeatMinutes = lineUp.Minutes;
-    HeatSeconds = lineUp.Seconds;
-    const int32_t restartCountdown = lineUp.RestartCountdown;
+    const int heats = m_settings.LaneChangeOff ? 1 : LanesInUse;
+
+    // A run of this table that the program did not finish (it was killed,
+    // or lost its power) comes first: the operator continues it with its
+    // next heat or discards it whole; until then no other run starts here.
+    std::optional<UnfinishedRun> resumed;
+    while (m_db && !resumed) {
+        std::vector<UnfinishedRun> left;
+        if (!m_db->ErrorScope(
+                [&] { left = FindUnfinishedRuns(*m_db, table.TourID, table.TabID); }))
+            return;
+        if (left.empty())
+            break;
+        const UnfinishedRun& run = left.front();
+        switch (m_host.AskUnfinishedRun(run.Description())) {
+        case TRunHost::UnfinishedChoice::Later:
+            return;
+        case TRunHost::UnfinishedChoice::Discard: {
+            RunRecord which;
+            which.tourID = run.tourID;
+            which.tabID = run.tabID;
+            DiscardRun(*m_db, which, run.raceID);
+            // Asked again if it is still there (the removal failed).
+            if (m_exitRequested)
+                return;
+            break;
+        }
+        case TRunHost::UnfinishedChoice::Continue:
+            // Its last heat is stored with its result, so at least one is
+            // left to run, unless the lanes in use changed since.
+            if (run.heatsStored >= heats) {
+                ShowInfo(CannotContinueText());
+                return;
+            }
+            resumed = run;
+            break;
+        }
+    }
+
+    int32_t restartCountdown = 0;
+    if (resumed) {
+        const QStringList hms = resumed->raceTime.trimmed().split(QLatin1Char(':'));
+        HeatHours = hms.value(0).toInt();
+        HeatMinutes = hms.value(1).toInt();
+        HeatSeconds = hms.value(2).toInt();
+        if (HeatHours == 0 && HeatMinutes == 0 && HeatSeconds == 0)
+            HeatMinutes = 2; // as the line-up takes a zero duration
+        restartCountdown = m_settings.AutoRestart ? m_settings.AutoRestartDelay : 0;
+    } else {
+        TRunHost::LineUp lineUp;
+        if (!m_host.ShowLineUp(lineUp))
+            return;
+        HeatHours = lineUp.Hours;
+        HeatMinutes = lineUp.Minutes;
+        HeatSeconds = lineUp.Seconds;
+        restartCountdown = lineUp.RestartCountdown;
+    }
     if (!m_link.AskSimulationBeforeRace())
         return;
 
-    const int heats = m_settings.LaneChangeOff ? 1 : LanesInUse;
-    m_host.SetHeatCounterText(RaceXYText(1, heats));
+    const int firstHeat = resumed ? resumed->heatsStored + 1 : 1;
+    m_host.SetHeatCounterText(RaceXYText(firstHeat, heats));
     // The line-up dialog keeps the duration to 99:59:59, well inside the
     // timer's range.
     const int64_t lengthMs = (int64_t(HeatHours) * 3600 + HeatMinutes * 60 + HeatSeconds) * 1000;
@@ -69,6 +202,8 @@ void TRunSequence::NeuerStart1Click() {
     InitHeatResult();
     for (TRaceDriverA* lane : m_lanes)
         lane->Reset(m_settings.MinLapTime, true);
+    if (resumed)
+        PutBackOnLanes(*resumed);
 
     // What the recording reads of the run: the table now, the lanes at
     // the moment of each recording.
@@ -84,15 +219,27 @@ void TRunSequence::NeuerStart1Click() {
         return run;
     };
 
-    CurrentRaceID = 0;
-    AbortRequested = false;
+    CurrentRaceID = resumed ? resumed->raceID : 0;
+    AbortRequested = m_exitRequested;
     LaneSegments.fill(0);
     int32_t countdown = 0;
-    for (int heat = 1; heat <= heats; ++heat) {
-        if (heat > 1) {
-            // The heat just ended is stored before the drivers move on.
-            if (m_db)
-                CurrentRaceID = RecordHeat(*m_db, record(), CurrentRaceID, RecordDateText());
+    for (int heat = firstHeat; heat <= heats; ++heat) {
+        if (heat > firstHeat) {
+            // The heat just ended is stored before the drivers move on. A
+            // heat that cannot be stored is part of the run all the same:
+            // the run waits (the heats stay on the lanes) until it is stored
+            // or the operator ends the run as a whole.
+            if (m_db && !StoreWithRetry(
+                            [heat](const QString& reason) {
+                                return HeatNotStoredText(heat - 1, reason);
+                            },
+                            [&] {
+                                CurrentRaceID = WriteHeat(*m_db, record(), CurrentRaceID,
+                                                          RecordDateText());
+                            })) {
+                AbortRequested = true;
+                break;
+            }
             LaneChange();
             StandingsDirty = false;
             LastTenSeconds = false;
@@ -107,7 +254,9 @@ void TRunSequence::NeuerStart1Click() {
         }
         m_live.LapLog.clear();
 
-        if (!m_host.ShowStartLights(countdown)) {
+        // The program may be asked to end while the lights wait: the host
+        // closes them then, and the run ends.
+        if (AbortRequested || !m_host.ShowStartLights(countdown) || m_exitRequested) {
             m_link.RelaysOff(8);
             AbortRequested = true;
             break;
@@ -121,6 +270,10 @@ void TRunSequence::NeuerStart1Click() {
         m_link.RelaysOn(9); // track power and the signal
         RaceRunning = true;
         RunHeatClock(heatLengthMs);
+        // Bytes that came before the end are judged while the clock still
+        // runs, as before a pause: taken after it stopped (by the standings'
+        // update below), a pass in the last poll would be lost.
+        m_link.InterfaceReceiveData();
         m_host.ClockStop();
         RaceRunning = false;
         // Laps counted while the loop was ending (or while a prompt waited
@@ -147,18 +300,29 @@ void TRunSequence::NeuerStart1Click() {
 
     bool discard = AbortRequested;
     if (!AbortRequested) {
-        if (m_host.ShowSegmentDialog(LaneSegments)) {
+        // Closed by the end of the program, the dialog ends the run as
+        // "Lauf Ungültig" does.
+        if (m_host.ShowSegmentDialog(LaneSegments) && !m_exitRequested) {
             BuildHeatResult();
-            // The last heat and the run's result go in together; if that
-            // fails, the heats stored before go too, so that the table
-            // never holds a run without its result.
-            const int32_t recorded =
-                m_db ? RecordRunEnd(*m_db, record(), CurrentRaceID, RecordDateText()) : 0;
-            if (m_db && recorded == 0)
-                discard = true;
-            else
-                CurrentRaceID = recorded;
-            m_host.ShowRunResult();
+            // The last heat and the run's result go in together, tried
+            // again as long as the operator wants. If they finally cannot
+            // be stored, the heats stored before go too, so that the table
+            // never holds a run without its result (what cannot be removed
+            // now is found at the next start), and the preview says that
+            // the result is not stored.
+            bool stored = m_db == nullptr;
+            if (m_db) {
+                int32_t recorded = 0;
+                stored = StoreWithRetry(ResultNotStoredText, [&] {
+                    recorded = WriteRunEnd(*m_db, record(), CurrentRaceID, RecordDateText());
+                });
+                if (stored && recorded != 0)
+                    CurrentRaceID = recorded;
+                else
+                    discard = true;
+                stored = stored && recorded != 0;
+            }
+            m_host.ShowRunResult(stored);
         } else {
             discard = true; // "Lauf Ungültig"
         }
@@ -170,11 +334,51 @@ void TRunSequence::NeuerStart1Click() {
     ShowIdle();
 }
 
+void TRunSequence::PutBackOnLanes(const UnfinishedRun& run) {
+    // The drivers as they stood in the first heat, with the laps of the
+    // heats stored, then moved on as many times as heats were run. Their
+    // times of those heats are not stored: a tie is decided by the time of
+    // the heats still to come.
+    for (int i = 0; i < LanesInUse; ++i) {
+        TRaceDriverA& lane = *m_lanes[size_t(i)];
+        lane.SetDriverName(QString());
+        lane.SetFullName(QString());
+        lane.SetCar(QString());
+        lane.SetStartTrack(i);
+        lane.SetAktiv(false);
+    }
+    for (const UnfinishedRun::Driver& d : run.drivers) {
+        if (d.lane >= LanesInUse)
+            continue;
+        TRaceDriverA& lane = *m_lanes[size_t(d.lane)];
+        lane.SetDriverName(d.shortName);
+        lane.SetFullName(d.fullName);
+        lane.SetCar(d.car);
+        lane.SetAktiv(true);
+        lane.SetLaps(d.laps);
+        lane.SetLapsTotal(d.laps);
+        lane.Started = true;
+    }
+    for (int k = 0; k < run.heatsStored; ++k)
+        LaneChange::Rotate(m_lanes, LanesInUse);
+    for (TRaceDriverA* lane : m_lanes)
+        lane->CarryOver = true;
+    StandingsDirty = true;
+    UpdateStandings();
+}
+
+QString TRunSequence::CannotContinueText() {
+    return tr("Der Lauf kann nicht fortgesetzt werden: alle Durchgänge sind gespeichert "
+              "(Bahnen geändert?). Verwerfen Sie ihn.");
+}
+
 void TRunSequence::RunHeatClock(int32_t heatLengthMs) {
     // Besides the regular refresh, a timer wakes the loop when the last ten
-    // seconds begin and when the heat is over, so both come on time. While
-    // a prompt waits at the end, it gives way: the heat does not run on
-    // while nobody answers.
+    // seconds begin and when the heat is over, so both come on time. A
+    // prompt waiting at the end gives way (its own wait looks at the
+    // deadline on every turn): the heat does not run on while nobody
+    // answers.
+    const PromptDeadline deadline(*this, heatLengthMs);
     QTimer due;
     due.setSingleShot(true);
     due.setTimerType(Qt::PreciseTimer);
@@ -187,12 +391,9 @@ void TRunSequence::RunHeatClock(int32_t heatLengthMs) {
         const int32_t next = t < heatLengthMs - LastTenMs ? heatLengthMs - LastTenMs : heatLengthMs;
         due.start(std::max(0, next - t));
     };
-    connect(&due, &QTimer::timeout, this, [&] {
-        if (m_timer.Running() && !m_timer.Paused() && m_timer.GetTicks() >= heatLengthMs &&
-            PromptActive)
-            CancelInline();
-        WakeWaits();
-    });
+    // It wakes the innermost wait, a prompt's too, which then looks at the
+    // deadline.
+    connect(&due, &QTimer::timeout, this, &TRunSequence::WakeWaits);
 
     WaitWhile([&] {
         if (!m_timer.Running())

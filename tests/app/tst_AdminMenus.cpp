@@ -365,7 +365,7 @@ void tst_AdminMenus::runResultAfterARunAndAgainFromTheMenu() {
             d->accept();
         }
     });
-    f.RunHost->ShowRunResult();
+    f.RunHost->ShowRunResult(true);
     QCOMPARE(shown.Rows.size(), size_t(2));
     QCOMPARE(shown.Rows[0].Texts[TQRStandard::Fahrer], QStringLiteral("Bea"));
     QCOMPARE(shown.Rows[0].Texts[TQRStandard::BesteRunde], QStringLiteral("00:34.123"));
@@ -392,6 +392,18 @@ void tst_AdminMenus::runResultAfterARunAndAgainFromTheMenu() {
     QCOMPARE(again.Rows.size(), size_t(2));
     QCOMPARE(again.Rows[1].Texts[TQRStandard::Platz], QStringLiteral("2"));
     QCOMPARE(again.Rows[0].Texts[TQRStandard::BesteRunde], QStringLiteral("00:34.123"));
+
+    // A result that could not be stored says so above everything else.
+    Report unstored;
+    QTimer::singleShot(0, [&] {
+        if (auto* d = qobject_cast<TReportPreview*>(QApplication::activeModalWidget())) {
+            unstored = d->CurrentReport();
+            d->accept();
+        }
+    });
+    f.RunHost->ShowRunResult(false);
+    QVERIFY(unstored.Headers[0].Text.startsWith(QStringLiteral("NICHT GESPEICHERT")));
+    QCOMPARE(unstored.Rows.size(), size_t(2));
 }
 
 void tst_AdminMenus::tableAdministrationBesideTheMainWindow() {

@@ -11,6 +11,7 @@
 #include "TMAEditEx.h"
 #include "TRunSequence.h"
 #include "TSegmentDlg.h"
+#include "TerminationSignals.h"
 #include "WindowTestKit.h"
 
 #include <QAction>
@@ -20,8 +21,10 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 
 // The window's side of a heat run's dialogs: "Neuer Start" enabled by the
 // race table, the line-up dialog shown with the table's captions and its
@@ -38,6 +41,8 @@ private slots:
     void lineUpFromTheMenu();
     void segmentsReachTheWindow_data();
     void segmentsReachTheWindow();
+    void endedBySignalBetweenHeats_data();
+    void endedBySignalBetweenHeats();
 
 private:
     TForm1& makeForm();
@@ -173,6 +178,80 @@ void tst_LineUpRun::segmentsReachTheWindow() {
     const Segments expected = ok ? Segments{4, 11, 0, 0, 0, 0, 0, 0} : Segments{};
     QCOMPARE(segments, expected);
     QCOMPARE(f.LaneSegments, expected);
+}
+
+void tst_LineUpRun::endedBySignalBetweenHeats_data() {
+    QTest::addColumn<int>("number");
+    QTest::newRow("shutdown") << int(SIGTERM);
+    QTest::newRow("terminal closed") << int(SIGHUP);
+    QTest::newRow("Ctrl+C") << int(SIGINT);
+}
+
+void tst_LineUpRun::endedBySignalBetweenHeats() {
+    // Heat 1 is run and stored, the start lights wait for heat 2, and the
+    // system asks the program to end: the run goes as a whole (as ESC and
+    // J end it), then the window closes. The operator's own close is
+    // refused meanwhile, as while a heat runs.
+    QFETCH(int, number);
+    TForm1& f = makeForm();
+    f.ActiveTourID = LineUpFixture::TourID;
+    f.ActiveTabID = LineUpFixture::TabID;
+    f.ActiveRaceTime = QStringLiteral("00:00:20");
+    f.Settings.AutoRestartDelay = 0;
+    f.AfterRaceTableDialog();
+    TerminationSignals termination;
+    connect(&termination, &TerminationSignals::Requested, &f, &TForm1::EndRequested);
+
+    StepScript s([this] { rescue(); });
+    bool refused = false;
+    int racesBefore = -1;
+    s.when(
+        "line-up", [&] { return f.DlgZeit->isVisible(); },
+        [&] {
+            QTest::keyClick(f.DlgZeit->Liste, Qt::Key_F8);
+            QTest::mouseClick(f.DlgZeit->OKBtn, Qt::LeftButton);
+        });
+    s.when(
+        "lights of heat 1", [&] { return f.StartLights->Ampel()->isVisible(); },
+        [&] { f.StartLights->Ampel()->accept(); });
+    s.when(
+        "heat 1", [&] { return f.Timer->Running() && f.Run->RaceRunning; },
+        [&] {
+            m_clock.advanceMs(20000);
+            f.Run->WakeWaits();
+        });
+    for (int left = 3; left >= 1; --left)
+        s.when(
+            QStringLiteral("roll-out %1").arg(left),
+            [&f, left] {
+                return f.Info->text() == QStringLiteral("Ausrollphase ... %1 sec.").arg(left);
+            },
+            [&f] { f.Timer1Timer(); });
+    s.when(
+        "lights of heat 2",
+        [&] {
+            return f.StartLights->Ampel()->isVisible() &&
+                   f.BW_Info->text() == TRunSequence::RaceXYText(2, 4);
+        },
+        [&] {
+            QSqlQuery q = f.Connection1->exec(QStringLiteral("select count(*) from races"));
+            racesBefore = q.next() ? q.value(0).toInt() : -1;
+            refused = !f.close();
+            QVERIFY(::raise(number) == 0);
+        });
+    f.NeuerStart1->trigger();
+    QVERIFY2(s.stuckAt.isEmpty(), qPrintable(s.stuckAt));
+    QTRY_VERIFY(!f.isVisible());
+    QCOMPARE(racesBefore, 1);
+    QVERIFY(refused);
+
+    TDatabase db;
+    db.open(m_dir->path());
+    for (const char* table : {"races", "tracks", "finish"}) {
+        QSqlQuery q = db.exec(QStringLiteral("select count(*) from %1").arg(table));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 0);
+    }
 }
 
 QTEST_MAIN(tst_LineUpRun)

@@ -204,6 +204,15 @@ void tst_TDlgInterface::openingLeavesTheLinkAsItIs() {
     QVERIFY(rig.link.InterfaceTestOpen);
     QCOMPARE(rig.link.InterfaceInfo().Status, TInterfaceInfo::State::Initial);
 
+    // A click on the port already chosen keeps the box, and the track
+    // power stays off.
+    QTest::mouseClick(rig.dlg.P[0], Qt::LeftButton);
+    QVERIFY(rig.dlg.P[0]->isChecked());
+    QVERIFY(rig.port.GetActive());
+    QVERIFY(rig.dlg.Connect->isChecked());
+    QVERIFY(!rig.link.PowerOn());
+    QCOMPARE(rig.link.InterfaceInfo().Status, TInterfaceInfo::State::Initial);
+
     // F4 switches track power from the dialog too.
     QTest::keyClick(&rig.dlg, Qt::Key_F4);
     QCOMPARE(rig.powerToggles, 1);

@@ -507,34 +507,54 @@ void tst_TInterfaceLink::supervision() {
     QTEST(rig.autoPauses, "autoPauses");
 }
 
-// The tick comes late while the window is busy (a modal start-light bar, a
-// heat being recorded): the bytes of two seconds are no flood.
+// The rate is what the line delivered, read from the bytes' arrival stamps,
+// however late or in whatever lumps the window takes them: the tick comes
+// late while the window is busy (a modal start-light bar, a heat being
+// recorded), and after the line paused for a moment the bytes of more than
+// a second are taken in one tick. None of that is a flood; a device whose
+// bytes come closer together than the line can carry is.
 void tst_TInterfaceLink::floodIsMeasuredPerSecond_data() {
-    QTest::addColumn<int>("elapsedMs");
-    QTest::addColumn<int>("bytes");
-    QTest::addColumn<bool>("flood");
-    QTest::newRow("healthy box, tick on time") << 1000 << 872 << false;
-    QTest::newRow("healthy box, tick 2 s late") << 3000 << 2616 << false;
-    QTest::newRow("too fast, tick on time") << 1000 << 1604 << true;
-    QTest::newRow("too fast, tick late") << 2000 << 3208 << true;
+    QTest::addColumn<int>("untakenMs"); // the line's last ms before the first tick, not yet taken
+    QTest::addColumn<int>("elapsedMs"); // from the first tick to the second
+    QTest::addColumn<int>("bytes");     // taken in the second tick
+    QTest::addColumn<int>("spanMs");    // their stamps, evenly spread, end at the second tick
+    QTest::addColumn<int>("rate");      // 0: no flood
+    QTest::newRow("healthy box, tick on time") << 0 << 1000 << 872 << 1000 << 0;
+    QTest::newRow("healthy box, tick 2 s late") << 0 << 3000 << 2616 << 3000 << 0;
+    QTest::newRow("healthy box, a paused line's bytes taken together")
+        << 300 << 1000 << 1134 << 1300 << 0;
+    QTest::newRow("too fast, tick on time") << 0 << 1000 << 1604 << 1000 << 1604;
+    QTest::newRow("too fast, tick late") << 0 << 2000 << 3208 << 2000 << 1604;
+    // The arrival clock stamps bytes faster than the line rate no earlier
+    // than the one before: they bunch up.
+    QTest::newRow("too fast, stamps bunched") << 0 << 1000 << 3000 << 0 << 3000;
 }
 
 void tst_TInterfaceLink::floodIsMeasuredPerSecond() {
+    QFETCH(int, untakenMs);
     QFETCH(int, elapsedMs);
     QFETCH(int, bytes);
-    QFETCH(bool, flood);
+    QFETCH(int, spanMs);
+    QFETCH(int, rate);
     Rig rig;
     rig.open();
-    rig.feed(900);
-    rig.link.Supervise(); // remembers the count and the time
+    // `count` bytes stamped evenly over the `span` ms that end `before` ms
+    // before now.
+    auto feedSpread = [&rig](int count, int span, int before) {
+        const int64_t end = rig.clock.now() - rig.at(before);
+        for (int i = 1; i <= count; ++i)
+            rig.link.DispatchStatus(0xFF, end - rig.at(span) * (count - i) / count);
+    };
+    rig.clock.advanceMs(5000);
+    feedSpread(900 - untakenMs * 872 / 1000, 1000 - untakenMs, untakenMs);
+    rig.link.Supervise(); // remembers the count and the last stamp
     QCOMPARE(rig.link.InterfaceInfo().Status == TInterfaceInfo::State::LowRate, false);
     rig.clock.advanceMs(elapsedMs);
-    rig.feed(bytes);
+    feedSpread(bytes, spanMs, 0);
     rig.link.Supervise();
-    QCOMPARE(rig.link.InterfaceInfo().Status == TInterfaceInfo::State::LowRate, flood);
-    if (flood)
-        QCOMPARE(rig.link.InterfaceInfo().Caption,
-                 QStringLiteral("Check Port - Rate %1/sec.").arg(bytes * 1000 / elapsedMs));
+    QCOMPARE(rig.link.InterfaceInfo().Status == TInterfaceInfo::State::LowRate, rate != 0);
+    if (rate != 0)
+        QCOMPARE(rig.link.InterfaceInfo().Caption, QStringLiteral("Check Port - Rate %1/sec.").arg(rate));
 }
 
 void tst_TInterfaceLink::silenceIsNotClearedByResumedStream() {

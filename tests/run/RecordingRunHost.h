@@ -100,8 +100,10 @@ public:
     std::function<void()> onStartLights; // what the lights do to the lanes
     bool segmentsOk = true;
     std::array<int32_t, 8> segments{};
+    std::function<void()> onSegmentDialog; // while the dialog shows
     int segmentDialogs = 0;
     int runResults = 0;
+    bool resultStored = false; // what the last result preview was told
 
     ActiveTable Active() const override { return table; }
     QDateTime Now() const override { return now; }
@@ -128,11 +130,23 @@ public:
     }
     bool ShowSegmentDialog(std::array<int32_t, 8>& result) override {
         ++segmentDialogs;
+        if (onSegmentDialog)
+            onSegmentDialog();
         if (segmentsOk)
             result = segments;
         return segmentsOk;
     }
-    void ShowRunResult() override { ++runResults; }
+    // The question about an unfinished run of the active table.
+    UnfinishedChoice unfinishedChoice = UnfinishedChoice::Later;
+    QStringList unfinishedAsked; // what each showing described
+    UnfinishedChoice AskUnfinishedRun(const QString& description) override {
+        unfinishedAsked << description;
+        return unfinishedChoice;
+    }
+    void ShowRunResult(bool stored) override {
+        ++runResults;
+        resultStored = stored;
+    }
 
 private:
     THresTimer& m_timer;

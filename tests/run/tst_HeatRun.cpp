@@ -1,9 +1,19 @@
 #include "RunRig.h"
+#include "DbError.h"
 #include "TDatabase.h"
+#include "UnfinishedRun.h"
 
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
+#include <cstdio>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 // Whole runs of an organised race through the run sequence alone: the
 // line-up, start lights and segment dialog are answered by the recording
@@ -15,10 +25,62 @@ namespace {
 const QString Prompt = QStringLiteral("Wirklich abbrechen? (J/N)");
 constexpr int32_t HeatMs = 20000; // 00:00:20
 const QStringList Drivers{"ANN", "BOB", "O'NEIL", "DAN"};
+
+// A serial line with the test at its other end (a pseudo-terminal): what is
+// written there reaches the link's reader thread as a box's bytes would,
+// stamped by the rig's manual clock.
+class TestLine {
+public:
+    bool open(Rig& r) {
+        m_master = posix_openpt(O_RDWR | O_NOCTTY);
+        if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0)
+            return false;
+        const QByteArray path = ptsname(m_master);
+        m_slave = ::open(path.constData(), O_RDWR | O_NOCTTY); // keeps the line up
+        qputenv("KARTELLO_COM2", path);
+        m_port = &r.port;
+        r.port.SetCounter(&r.clock);
+        r.port.SetCOMPort(cpCOM2);
+        r.port.Open();
+        return r.port.GetActive();
+    }
+    // A status byte, left waiting in the port's queue (the event loop does
+    // not turn meanwhile).
+    bool send(uint8_t wire) {
+        const int before = m_port->GetInQue();
+        if (::write(m_master, &wire, 1) != 1)
+            return false;
+        QElapsedTimer waited;
+        waited.start();
+        while (m_port->GetInQue() == before && !waited.hasExpired(5000))
+            QThread::yieldCurrentThread();
+        return m_port->GetInQue() > before;
+    }
+    ~TestLine() {
+        if (m_port)
+            m_port->Close();
+        if (m_slave >= 0)
+            ::close(m_slave);
+        if (m_master >= 0)
+            ::close(m_master);
+        qunsetenv("KARTELLO_COM2");
+    }
+
+private:
+    int m_master = -1;
+    int m_slave = -1;
+    TSerialCommunication* m_port = nullptr;
+};
 } // namespace
 
 class tst_HeatRun : public QObject {
     Q_OBJECT
+public:
+    // The child process of killedRunIsOfferedAtTheNextStart: a run on the
+    // database in `folder` that stops for good at the start lights after
+    // heat `heats` was stored, and says so on its output.
+    int runUntilKilled(const QString& folder, int heats);
+
 private slots:
     void init();
     void cleanup();
@@ -28,17 +90,32 @@ private slots:
     void runEndsEarly();
     void oneHeatWithoutLaneChange();
     void failedFinalRecordingLeavesNoRun();
+    void abortQuestionGivesWayAtTheEnd();
+    void passInTheLastPollCounts();
+    void silentBoxPauseCanBeEnded();
+    void endOfProgramEndsTheRunWhole_data();
+    void endOfProgramEndsTheRunWhole();
+    void failedStores_data();
+    void failedStores();
+    void killedRunIsOfferedAtTheNextStart_data();
+    void killedRunIsOfferedAtTheNextStart();
 
 private:
     // The run's tables in a fresh database, the active table 1 of
     // tournament 1 with the four drivers, and their line-up on lanes 1 to 4.
-    void prepare(bool laneChangeOff = false);
+    // Without `seed` the folder's database already holds the drivers.
+    void prepare(bool laneChangeOff = false, bool seed = true);
     // The steps of heat `k`: passes of every lane at 0.5 s (the first arms
     // the lanes), a lap of lane 1 at 7 s, the last ten seconds, the end and
     // the roll-out; `inHeat` acts once the heat runs, `inRollout` a second
     // into the roll-out.
     void heat(Script& s, int k, int heats, std::function<void()> inHeat = {},
               std::function<void()> inRollout = {});
+    // Once a heat runs: every lane's car crosses at 0.5 s (arming it), then
+    // `inHeat` acts.
+    void armedHeat(Script& s, std::function<void()> inHeat);
+    // The three seconds of a heat's roll-out, a tick each.
+    void rollout(Script& s, int k);
     int rows(const QString& sql) const;
 
     std::unique_ptr<Rig> m_rig;
@@ -46,6 +123,7 @@ private:
     std::unique_ptr<TDatabase> m_db;
     QStringList m_errors;
     QStringList m_seen; // what the script saw, per step
+    QString m_folder;   // the database's folder when not m_dir's
 };
 
 void tst_HeatRun::init() {
@@ -64,10 +142,10 @@ void tst_HeatRun::cleanup() {
     m_dir.reset();
 }
 
-void tst_HeatRun::prepare(bool laneChangeOff) {
-    m_db->open(m_dir->path());
+void tst_HeatRun::prepare(bool laneChangeOff, bool seed) {
+    m_db->open(m_folder.isEmpty() ? m_dir->path() : m_folder);
     m_db->CheckDatabase();
-    for (const QString& d : Drivers) {
+    for (const QString& d : seed ? Drivers : QStringList()) {
         m_db->exec(QStringLiteral("insert into drivers (tourid, tabid, shortname, starts, laps, "
                                   "points, inaktiv) values (1, 1, ?, 2, 10.5, 0, ?)"),
                    {d, false});
@@ -128,6 +206,29 @@ void tst_HeatRun::heat(Script& s, int k, int heats, std::function<void()> inHeat
                 if (left == 3 && inRollout)
                     inRollout();
             });
+}
+
+void tst_HeatRun::armedHeat(Script& s, std::function<void()> inHeat) {
+    Rig& r = *m_rig;
+    s.when(
+        "heat", [&r] { return r.running(); },
+        [&r, inHeat] {
+            r.at(500);
+            for (int i = 0; i < 4; ++i)
+                r.pass(i);
+            inHeat();
+        });
+}
+
+void tst_HeatRun::rollout(Script& s, int k) {
+    Rig& r = *m_rig;
+    for (int left = 3; left >= 1; --left)
+        s.when(
+            QStringLiteral("roll-out %1 of heat %2").arg(left).arg(k),
+            [&r, left] {
+                return r.host.info == QStringLiteral("Ausrollphase ... %1 sec.").arg(left);
+            },
+            [&r] { r.tick(); });
 }
 
 int tst_HeatRun::rows(const QString& sql) const {
@@ -290,7 +391,9 @@ void tst_HeatRun::oneHeatWithoutLaneChange() {
 
 void tst_HeatRun::failedFinalRecordingLeavesNoRun() {
     // A row in the way of the run's result (left by another program, say):
-    // the end of the run cannot be stored, and then nothing of the run is.
+    // the end of the run cannot be stored; the operator is asked, tries
+    // again in vain and gives up: nothing of the run is stored, and the
+    // result is shown as not stored.
     prepare();
     Rig& r = *m_rig;
     m_db->exec("insert into finish (tourid, tabid, raceid, shortname, laps) "
@@ -298,14 +401,380 @@ void tst_HeatRun::failedFinalRecordingLeavesNoRun() {
     Script s(r);
     for (int k = 1; k <= 4; ++k)
         heat(s, k, 4);
+    int asked = 0;
+    for (const int key : {Qt::Key_J, Qt::Key_N})
+        s.when(
+            "asked", [&] { return r.host.info.startsWith("Ergebnis nicht gespeichert: "); },
+            [&r, &asked, key] {
+                ++asked;
+                r.key(key);
+            });
     r.run->NeuerStart1Click();
     QVERIFY2(s.stuckAt.isEmpty(), qPrintable(s.stuckAt));
-    QCOMPARE(m_errors.size(), 1); // reported once
+    QCOMPARE(asked, 2);
+    QVERIFY(m_errors.isEmpty()); // said in the question, not in a box
+    QCOMPARE(r.host.runResults, 1);
+    QVERIFY(!r.host.resultStored);
     QCOMPARE(rows("select count(*) from races"), 0);
     QCOMPARE(rows("select count(*) from tracks"), 0);
     QCOMPARE(rows("select count(*) from finish"), 1); // only the row that was there
     QCOMPARE(rows("select count(*) from drivers where starts=2"), 4);
 }
 
-QTEST_MAIN(tst_HeatRun)
+void tst_HeatRun::abortQuestionGivesWayAtTheEnd() {
+    // ESC early in the heat and the question left open: at the heat's end
+    // the question gives way, the clock stops and the heat ends as usual.
+    prepare(true);
+    Rig& r = *m_rig;
+    Script s(r);
+    bool gaveWay = false;
+    armedHeat(s, [&] {
+        r.at(3000);
+        r.key(Qt::Key_Escape);
+    });
+    s.when(
+        "asked", [&] { return r.host.info == Prompt; },
+        [&] {
+            r.at(12000); // the last ten seconds begin while the question waits
+            r.at(HeatMs);
+        });
+    s.then("at the end", [&] {
+        gaveWay = !r.run->PromptActive && !r.running();
+        if (!gaveWay)
+            r.key(Qt::Key_N);
+    });
+    rollout(s, 1);
+    r.run->NeuerStart1Click();
+    QVERIFY2(s.stuckAt.isEmpty(), qPrintable(s.stuckAt));
+    QVERIFY(gaveWay);
+    // The heat counts as run to its end: the run is stored whole.
+    QCOMPARE(rows("select count(*) from races"), 1);
+    QCOMPARE(rows("select count(*) from finish"), 4);
+    QVERIFY(r.run->Idle());
+}
+
+void tst_HeatRun::passInTheLastPollCounts() {
+    // BOB's car crosses 10 ms before the end; its byte still waits in the
+    // port's queue when the heat's loop notices the end, and ANN's lap
+    // counted in the same moment makes the standings update then.
+    prepare(true);
+    Rig& r = *m_rig;
+    TestLine line;
+    QVERIFY(line.open(r));
+    Script s(r);
+    bool queued = false;
+    armedHeat(s, [&] {
+        r.at(HeatMs - 10);
+        queued = line.send(uint8_t(~(1u << 1)));
+        r.pass(0);
+        r.at(HeatMs);
+    });
+    rollout(s, 1);
+    r.run->NeuerStart1Click();
+    QVERIFY2(s.stuckAt.isEmpty(), qPrintable(s.stuckAt));
+    QVERIFY(queued);
+    QCOMPARE(r.lanes[1]->LapsTotal(), 1);
+    QCOMPARE(r.lanes[1]->TicksLapStart, HeatMs - 10);
+    QCOMPARE(r.lanes[0]->LapsTotal(), 1);
+}
+
+void tst_HeatRun::silentBoxPauseCanBeEnded() {
+    // The box falls silent in heat 1 (a pulled cable): the run pauses
+    // itself; ESC in the pause asks, and J ends the run as a whole.
+    prepare();
+    Rig& r = *m_rig;
+    TestLine line;
+    QVERIFY(line.open(r));
+    Script s(r);
+    armedHeat(s, [&] {
+        r.at(3000);
+        r.link.Supervise();
+        r.link.Supervise(); // a second without a byte
+    });
+    rollout(s, 1);
+    s.when(
+        "paused", [&] { return r.host.info == TRunSequence::PauseText(); },
+        [&] { r.key(Qt::Key_Escape); });
+    s.when(
+        "asked", [&] { return r.host.info == Prompt; }, [&] { r.key(Qt::Key_J); });
+    r.run->NeuerStart1Click();
+    QVERIFY2(s.stuckAt.isEmpty(), qPrintable(s.stuckAt));
+    QCOMPARE(r.host.heatCounters, QStringList{"Lauf 1 von 4"});
+    QCOMPARE(r.host.segmentDialogs, 0);
+    QCOMPARE(rows("select count(*) from races"), 0);
+    QVERIFY(r.run->Idle());
+    QVERIFY(r.host.menusEnabled);
+}
+
+void tst_HeatRun::endOfProgramEndsTheRunWhole_data() {
+    QTest::addColumn<QString>("when");
+    QTest::addColumn<int>("tracksBefore"); // stored when the end came
+    QTest::newRow("start lights of heat 2") << "lights2" << 4;
+    QTest::newRow("in heat 3") << "heat3" << 8;
+    QTest::newRow("segment dialog") << "segments" << 12;
+}
+
+void tst_HeatRun::endOfProgramEndsTheRunWhole() {
+    // The system asks the program to end in a run's modal stage or while
+    // a heat runs: the run ends at once as a whole, as ESC and J end it.
+    QFETCH(QString, when);
+    QFETCH(int, tracksBefore);
+    prepare();
+    Rig& r = *m_rig;
+    int tracks = -1;
+    auto end = [&] {
+        tracks = rows("select count(*) from tracks");
+        r.run->EndForExit();
+    };
+    if (when == "lights2")
+        r.host.onStartLights = [&] {
+            r.run->ResetRaceDisplay(false);
+            if (r.host.countdowns.size() == 2)
+                end();
+        };
+    if (when == "segments")
+        r.host.onSegmentDialog = end;
+    Script s(r);
+    const int heats = when == "lights2" ? 1 : when == "heat3" ? 2 : 4;
+    for (int k = 1; k <= heats; ++k)
+        heat(s, k, 4);
+    if (when == "heat3")
+        s.when(
+            "heat 3", [&] { return r.running() && r.host.heatCounter == "Lauf 3 von 4"; },
+            [&] {
+                r.at(3000);
+                end();
+            });
+    r.run->NeuerStart1Click();
+    QVERIFY2(s.stuckAt.isEmpty(), qPrintable(s.stuckAt));
+    QCOMPARE(tracks, tracksBefore);
+    QCOMPARE(rows("select count(*) from races"), 0);
+    QCOMPARE(rows("select count(*) from tracks"), 0);
+    QCOMPARE(rows("select count(*) from finish"), 0);
+    QCOMPARE(rows("select count(*) from drivers where starts=2"), 4);
+    QCOMPARE(r.host.runResults, 0);
+    QVERIFY(r.run->Idle());
+    QVERIFY(!r.run->InRun());
+    QVERIFY(!r.link.PowerOn());
+    // No run starts any more.
+    const int shown = int(r.host.countdowns.size());
+    r.run->NeuerStart1Click();
+    QCOMPARE(int(r.host.countdowns.size()), shown);
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(" | ")));
+}
+
+void tst_HeatRun::failedStores_data() {
+    QTest::addColumn<QString>("table");  // whose insert fails
+    QTest::addColumn<int>("failures");   // how many times in a row
+    QTest::addColumn<QString>("code");   // the engine's error code ("5": locked)
+    QTest::addColumn<QString>("answer"); // the operator's keys to the question
+    QTest::addColumn<int>("tracks");     // rows stored in the end
+    QTest::addColumn<bool>("resultShownStored");
+    QTest::newRow("heat 1 on a full disk, tried again")
+        << "tracks" << 1 << "13" << "J" << 16 << true;
+    QTest::newRow("heat 1 on a full disk, run ended") << "tracks" << 1 << "13" << "N" << 0 << false;
+    QTest::newRow("heat 1 while another station holds the database")
+        << "tracks" << 3 << "5" << "" << 16 << true;
+    QTest::newRow("the lock stays: asked after the wait")
+        << "tracks" << 32 << "5" << "J" << 16 << true;
+    QTest::newRow("result on a full disk, tried again")
+        << "finish" << 2 << "13" << "JJ" << 16 << true;
+    QTest::newRow("result on a full disk, given up") << "finish" << 9 << "13" << "N" << 0 << false;
+}
+
+void tst_HeatRun::failedStores() {
+    // A heat's rows or the run's result cannot be written: the run does not
+    // go on as if they were. A lock of another station is waited for,
+    // visibly; otherwise the operator is asked, J tries again (the heats
+    // wait on the lanes), N ends the run as a whole or shows the result as
+    // not stored. Never a run with a heat missing.
+    QFETCH(QString, table);
+    QFETCH(int, failures);
+    QFETCH(QString, code);
+    QFETCH(QString, answer);
+    QFETCH(int, tracks);
+    QFETCH(bool, resultShownStored);
+    prepare();
+    Rig& r = *m_rig;
+    int left = failures;
+    m_db->setStatementObserver([&](const QString& sql) {
+        if (left > 0 && sql.contains(QStringLiteral("into ") + table, Qt::CaseInsensitive)) {
+            --left;
+            throw DbError(QSqlError(QStringLiteral("driver"),
+                                    code == "5" ? QStringLiteral("database is locked")
+                                                : QStringLiteral("database or disk is full"),
+                                    QSqlError::StatementError, code));
+        }
+    });
+    Script s(r);
+    const bool heatFails = table == "tracks";
+    heat(s, 1, 4);
+    const QString question = heatFails ? QStringLiteral("Lauf 1 nicht gespeichert: ")
+                                       : QStringLiteral("Ergebnis nicht gespeichert: ");
+    int waits = 0;
+    auto answerAll = [&] {
+        for (const QChar key : answer)
+            s.when(
+                "asked", [&] { return r.host.info.startsWith(question); },
+                [&r, key] { r.key(key == 'J' ? Qt::Key_J : Qt::Key_N); });
+    };
+    if (heatFails && code == "5") {
+        // Every second of the wait is a tick; once the lock is gone, the
+        // heat is stored and the run goes on.
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, [&] {
+            if (r.host.info.startsWith("Datenbank von einer anderen")) {
+                ++waits;
+                r.tick();
+            }
+        });
+        ticker.start(0);
+        answerAll();
+        if (tracks != 0)
+            for (int k = 2; k <= 4; ++k)
+                heat(s, k, 4);
+        r.run->NeuerStart1Click();
+        QCOMPARE(r.host.infos.contains(TRunSequence::LockWaitText(30)), true);
+        QCOMPARE(r.host.infos.contains(TRunSequence::LockWaitText(29)), true);
+        QCOMPARE(waits >= 3, true);
+    } else {
+        if (heatFails)
+            answerAll();
+        if (tracks != 0 || !heatFails)
+            for (int k = 2; k <= 4; ++k)
+                heat(s, k, 4);
+        if (!heatFails)
+            answerAll();
+        r.run->NeuerStart1Click();
+    }
+    QVERIFY2(s.stuckAt.isEmpty(), qPrintable(s.stuckAt));
+    QCOMPARE(rows("select count(*) from tracks"), tracks);
+    QCOMPARE(rows("select count(*) from races"), tracks ? 1 : 0);
+    QCOMPARE(rows("select count(*) from finish"), tracks ? 4 : 0);
+    // When stored, every driver has every heat.
+    if (tracks != 0)
+        QCOMPARE(rows("select count(*) from (select shortname from tracks group by shortname "
+                      "having count(*) = 4) h"),
+                 4);
+    QCOMPARE(r.host.runResults, heatFails && tracks == 0 ? 0 : 1);
+    if (r.host.runResults != 0)
+        QCOMPARE(r.host.resultStored, resultShownStored);
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(" | ")));
+    QVERIFY(r.run->Idle());
+}
+
+int tst_HeatRun::runUntilKilled(const QString& folder, int heats) {
+    init();
+    m_folder = folder;
+    prepare();
+    Rig& r = *m_rig;
+    r.host.onStartLights = [&r, heats] {
+        r.run->ResetRaceDisplay(false);
+        if (r.host.countdowns.size() == heats + 1) {
+            std::printf("stored %d\n", heats);
+            std::fflush(stdout);
+            for (;;)
+                ::pause(); // until killed
+        }
+    };
+    Script s(r);
+    for (int k = 1; k <= heats; ++k)
+        heat(s, k, 4);
+    r.run->NeuerStart1Click();
+    return 1; // never here: the parent kills the process first
+}
+
+void tst_HeatRun::killedRunIsOfferedAtTheNextStart_data() {
+    using Choice = TRunHost::UnfinishedChoice;
+    QTest::addColumn<int>("choice");
+    QTest::newRow("continued") << int(Choice::Continue);
+    QTest::newRow("discarded") << int(Choice::Discard);
+    QTest::newRow("later") << int(Choice::Later);
+}
+
+void tst_HeatRun::killedRunIsOfferedAtTheNextStart() {
+    // A real process runs a run and is killed (kill -9) at the start lights
+    // after heat 2 was stored: heat 1 and 2's rows stay, with no result.
+    // Started again on the same folder, the program names the run, and
+    // "Neuer Start" on its table offers to continue or discard it; no other
+    // run starts there before.
+    using Choice = TRunHost::UnfinishedChoice;
+    QFETCH(int, choice);
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KARTELLO_TEST_KILL_FOLDER"), m_dir->path());
+    env.insert(QStringLiteral("KARTELLO_TEST_KILL_AFTER"), QStringLiteral("2"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(child.waitForStarted());
+    QByteArray out;
+    while (!out.contains("stored 2") && child.waitForReadyRead(60000))
+        out += child.readAllStandardOutput();
+    QVERIFY2(out.contains("stored 2"), out.constData());
+    child.kill();
+    QVERIFY(child.waitForFinished());
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+    prepare(false, false);
+    QCOMPARE(rows("select count(*) from races"), 1);
+    QCOMPARE(rows("select count(*) from tracks"), 8);
+    QCOMPARE(rows("select count(*) from finish"), 0);
+    const std::vector<UnfinishedRun> left = FindUnfinishedRuns(*m_db);
+    QCOMPARE(left.size(), size_t(1));
+    QCOMPARE(left[0].heatsStored, 2);
+    QCOMPARE(left[0].raceID, 1);
+
+    Rig& r = *m_rig;
+    r.host.unfinishedChoice = Choice(choice);
+    r.host.lineUpOk = false; // a new line-up is not taken
+    r.host.segments = {7, 0, 0, 0};
+    Script s(r);
+    if (Choice(choice) == Choice::Continue) {
+        heat(s, 3, 4);
+        heat(s, 4, 4);
+    }
+    r.run->NeuerStart1Click();
+    QVERIFY2(s.stuckAt.isEmpty(), qPrintable(s.stuckAt));
+    QCOMPARE(r.host.unfinishedAsked, QStringList{left[0].Description()});
+    QVERIFY(r.host.unfinishedAsked[0].contains(QStringLiteral("Lauf 1: 2 Durchg")));
+    switch (Choice(choice)) {
+    case Choice::Continue: {
+        // Heats 3 and 4 with the line-up moved on twice, then the result:
+        // the run whole, with the laps of all four heats.
+        QCOMPARE(m_seen, (QStringList{"heat 3: DAN O'NEIL BOB ANN", "heat 4: O'NEIL ANN DAN BOB"}));
+        QCOMPARE(r.host.heatCounters, (QStringList{"Lauf 3 von 4", "Lauf 4 von 4"}));
+        QCOMPARE(rows("select count(*) from tracks"), 16);
+        QCOMPARE(rows("select count(*) from finish"), 4);
+        QCOMPARE(rows("select count(*) from races"), 1);
+        QSqlQuery fin = m_db->exec("select laps from finish where shortname=?", {"O'NEIL"});
+        QVERIFY(fin.next());
+        QCOMPARE(fin.value(0).toDouble(), 4.07); // as if the program had never stopped
+        QCOMPARE(r.host.resultStored, true);
+        break;
+    }
+    case Choice::Discard:
+        // Gone whole; the line-up of a new run is offered next.
+        QCOMPARE(rows("select count(*) from races"), 0);
+        QCOMPARE(rows("select count(*) from tracks"), 0);
+        QVERIFY(r.host.countdowns.isEmpty());
+        break;
+    case Choice::Later:
+        // Nothing starts on this table, and the run stays for later.
+        QCOMPARE(rows("select count(*) from tracks"), 8);
+        QVERIFY(r.host.countdowns.isEmpty());
+        break;
+    }
+    QVERIFY(FindUnfinishedRuns(*m_db).size() == (Choice(choice) == Choice::Later ? 1u : 0u));
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(" | ")));
+}
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    tst_HeatRun test;
+    const QString folder = qEnvironmentVariable("KARTELLO_TEST_KILL_FOLDER");
+    if (!folder.isEmpty())
+        return test.runUntilKilled(folder, qEnvironmentVariableIntValue("KARTELLO_TEST_KILL_AFTER"));
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_HeatRun.moc"

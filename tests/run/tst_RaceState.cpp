@@ -10,6 +10,7 @@ class tst_RaceState : public QObject {
 private slots:
     void keyDecisions_data();
     void keyDecisions();
+    void escapeInAPauseWhileTheBoxIsSilent();
     void promptAnswers();
     void tickCountdowns();
 };
@@ -75,6 +76,24 @@ void tst_RaceState::keyDecisions() {
     s.PromptActive = prompt;
     QCOMPARE(s.KeyDown(key, timer), action);
     QCOMPARE(s.LastKey, key);
+}
+
+void tst_RaceState::escapeInAPauseWhileTheBoxIsSilent() {
+    // While the box answers, ESC in a pause waits for P; while it is silent,
+    // P would only bring the next pause, so ESC asks.
+    RaceState s;
+    s.RaceRunning = true;
+    s.PauseCountdown = 1;
+    QCOMPARE(s.KeyDown(Qt::Key_Escape, true, false), Action::None);
+    QCOMPARE(s.KeyDown(Qt::Key_Escape, true, true), Action::AskAbort);
+    s.PauseCountdown = 4; // just paused
+    QCOMPARE(s.KeyDown(Qt::Key_Escape, true, true), Action::AskAbort);
+    // Not in the pause's roll-out, nor on top of a prompt.
+    s.RolloutSeconds = 2;
+    QCOMPARE(s.KeyDown(Qt::Key_Escape, true, true), Action::None);
+    s.RolloutSeconds = 0;
+    s.PromptActive = true;
+    QCOMPARE(s.KeyDown(Qt::Key_Escape, true, true), Action::None);
 }
 
 void tst_RaceState::promptAnswers() {
