@@ -1,4 +1,5 @@
 #include "BandedReportRenderer.h"
+#include "DbTestSupport.h"
 #include "PdfWords.h"
 #include "RaceTableFixture.h"
 #include "Places.h"
@@ -12,6 +13,7 @@
 #include <QLocale>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <QGuiApplication>
 #include <QTest>
 #include <functional>
 
@@ -25,6 +27,8 @@ namespace RTF = RaceTableFixture;
 // and their CSV files.
 class tst_TableReports : public QObject {
     Q_OBJECT
+public:
+    explicit tst_TableReports(TestEngine engine) : m_engine(engine) {}
 
 private slots:
     void initTestCase();
@@ -39,19 +43,23 @@ private slots:
 private:
     TableReportInput input() const;
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TDatabase> m_db;
+    TestEngine m_engine;
+    std::unique_ptr<EngineDatabase> m_r;
+    TDatabase* m_db = nullptr;
 };
 
 void tst_TableReports::initTestCase() {
+    const QString why = engineMissing(m_engine);
+    if (!why.isEmpty())
+        QSKIP(qPrintable(why));
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 }
 
 void tst_TableReports::init() {
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_db = std::make_unique<TDatabase>();
-    m_db->openFile(m_dir->filePath(QStringLiteral("Kartello.db")));
-    m_db->CheckDatabase();
+    const QString why = openCountedDatabase(m_r, m_engine);
+    if (!why.isEmpty())
+        QSKIP(qPrintable(why));
+    m_db = &m_r->db;
     RTF::fill(*m_db);
     QVERIFY(RankTableDrivers(*m_db, RTF::Tour, RTF::Tab));
     QVERIFY(RankRun(*m_db, RTF::Tour, RTF::Tab, 1));
@@ -59,8 +67,8 @@ void tst_TableReports::init() {
 }
 
 void tst_TableReports::cleanup() {
-    m_db.reset();
-    m_dir.reset();
+    m_db = nullptr;
+    m_r.reset();
 }
 
 TableReportInput tst_TableReports::input() const {
@@ -117,7 +125,7 @@ void tst_TableReports::printsItsRowsReadably() {
 
     const Report report = build(*m_db, input());
     QCOMPARE(int(report.Rows.size()), rows.size());
-    const QString path = m_dir->filePath(QStringLiteral("report.pdf"));
+    const QString path = m_r->dir.filePath(QStringLiteral("report.pdf"));
     {
         QPdfWriter writer(path);
         writer.setResolution(1200);
@@ -199,5 +207,5 @@ void tst_TableReports::csvHasTheColumnsAndRowsAsPrinted() {
     QCOMPARE(ReportCsv::Bytes(build(*m_db, input())), csv);
 }
 
-QTEST_MAIN(tst_TableReports)
+KARTELLO_ENGINE_TEST_MAIN_APP(tst_TableReports, QGuiApplication)
 #include "tst_TableReports.moc"
