@@ -13,7 +13,7 @@ void activeDriversOf(SqlStatement& s, int32_t tourID, int32_t tabID) {
     s.line("where d.shortname=t.shortname");
     s.line("and d.tourid=", tourID);
     s.line("and d.tabid=", tabID);
-    s.line("and d.inaktiv=0");
+    s.line("and d.inaktiv=", SqlParam(false));
 }
 } // namespace
 
@@ -35,7 +35,7 @@ std::optional<StartLineUp::GroupFill> StartLineUp::NextGroup(const TDatabase& db
     g.line("select top 1 grp,min(starts) from drivers");
     g.line("where tourid=", tourID);
     g.line("and tabid=", tabID);
-    g.line("and inaktiv=0");
+    g.line("and inaktiv=", SqlParam(false));
     g.line("group by grp");
     g.line("order by min(starts),grp");
     QSqlQuery group = g.exec();

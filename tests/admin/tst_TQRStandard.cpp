@@ -1,4 +1,5 @@
 #include "BandedReportRenderer.h"
+#include "DbTestSupport.h"
 #include "PdfWords.h"
 #include "ReportCsv.h"
 #include "SqlInsert.h"
@@ -9,6 +10,7 @@
 #include <QLocale>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <QGuiApplication>
 #include <QTest>
 #include <algorithm>
 #include <set>
@@ -58,6 +60,8 @@ RunResultInput fourLanesLaneTwoIdle() {
 // from the run's Tracks rows, and what it prints and saves.
 class tst_TQRStandard : public QObject {
     Q_OBJECT
+public:
+    explicit tst_TQRStandard(TestEngine engine) : m_engine(engine) {}
 
 private slots:
     void initTestCase();
@@ -77,19 +81,23 @@ private:
                   int32_t tab = kTab, int32_t race = kRace);
     PdfText printPdf(const Report& report, int resolution);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TDatabase> m_db;
+    TestEngine m_engine;
+    std::unique_ptr<EngineDatabase> m_r;
+    TDatabase* m_db = nullptr;
 };
 
 void tst_TQRStandard::initTestCase() {
+    const QString why = engineMissing(m_engine);
+    if (!why.isEmpty())
+        QSKIP(qPrintable(why));
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 }
 
 void tst_TQRStandard::init() {
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_db = std::make_unique<TDatabase>();
-    m_db->openFile(m_dir->filePath(QStringLiteral("Kartello.db")));
-    m_db->CheckDatabase();
+    const QString why = openCountedDatabase(m_r, m_engine);
+    if (!why.isEmpty())
+        QSKIP(qPrintable(why));
+    m_db = &m_r->db;
     // Better laps that are not of this run or not of this driver.
     addTrack("Al", 1, "00:20.000", 40, kTab, kRace - 1);
     addTrack("Al", 1, "00:19.000", 41, kTab + 1, kRace);
@@ -97,8 +105,8 @@ void tst_TQRStandard::init() {
 }
 
 void tst_TQRStandard::cleanup() {
-    m_db.reset();
-    m_dir.reset();
+    m_db = nullptr;
+    m_r.reset();
 }
 
 void tst_TQRStandard::addTrack(const QString& shortName, int track, const QString& bestTime,
@@ -115,7 +123,7 @@ void tst_TQRStandard::addTrack(const QString& shortName, int track, const QStrin
 }
 
 PdfText tst_TQRStandard::printPdf(const Report& report, int resolution) {
-    const QString path = m_dir->filePath(QStringLiteral("report.pdf"));
+    const QString path = m_r->dir.filePath(QStringLiteral("report.pdf"));
     {
         QPdfWriter writer(path);
         writer.setResolution(resolution);
@@ -174,7 +182,7 @@ void tst_TQRStandard::bestLapOfTheDriverInThisRun() {
     RunResultInput run = fourLanesLaneTwoIdle();
     run.Rows[0].ShortName = name;
 
-    const Report report = TQRStandard::Build(run, m_db.get());
+    const Report report = TQRStandard::Build(run, m_db);
 
     QCOMPARE(report.Rows[0].Texts[TQRStandard::Fahrer], name);
     QCOMPARE(report.Rows[0].Texts[TQRStandard::BesteRunde], bestLap);
@@ -187,7 +195,7 @@ void tst_TQRStandard::beforeAnyRunPrintsTitleAndColumnHeadersOnly() {
     run.LanesInUse = 4;
     run.Rows.resize(8);
     run.RaceInfo = QStringLiteral("Training");
-    const Report report = TQRStandard::Build(run, m_db.get());
+    const Report report = TQRStandard::Build(run, m_db);
     QVERIFY(report.Rows.empty());
 
     const PdfText pdf = printPdf(report, 1200);
@@ -211,7 +219,7 @@ void tst_TQRStandard::printsAtItsPhysicalSize_data() {
 void tst_TQRStandard::printsAtItsPhysicalSize() {
     QFETCH(int, resolution);
     addTrack("Al", 1, "00:34.123", 28.3);
-    const PdfText pdf = printPdf(TQRStandard::Build(fourLanesLaneTwoIdle(), m_db.get()), resolution);
+    const PdfText pdf = printPdf(TQRStandard::Build(fourLanesLaneTwoIdle(), m_db), resolution);
     QVERIFY2(pdf.ok, qPrintable(pdf.error));
 
     // One landscape A4 page.
@@ -247,11 +255,11 @@ void tst_TQRStandard::csvHoldsTheRowsAsPrinted() {
     addTrack("Al", 1, "00:34.123", 28.3);
     RunResultInput run = fourLanesLaneTwoIdle();
     run.LanesInUse = 2; // Al, and the idle lane
-    const QByteArray bytes = ReportCsv::Bytes(TQRStandard::Build(run, m_db.get()));
+    const QByteArray bytes = ReportCsv::Bytes(TQRStandard::Build(run, m_db));
     QCOMPARE(bytes, QByteArray("Platz;Fahrer;Name;Fahrzeug;Startbahn;Runden;Beste Runde;Beste "
                                "Speed\r\n"
                                "1;Al;Al M\xC3\xBCller;Ferrari;3;12,05;00:34.123;28.30 km/h\r\n"));
 }
 
-QTEST_MAIN(tst_TQRStandard)
+KARTELLO_ENGINE_TEST_MAIN_APP(tst_TQRStandard, QGuiApplication)
 #include "tst_TQRStandard.moc"

@@ -1,4 +1,5 @@
 #include "BandedReportRenderer.h"
+#include "DbTestSupport.h"
 #include "PdfWords.h"
 #include "RaceTableFixture.h"
 #include "Places.h"
@@ -15,6 +16,7 @@
 #include <QLocale>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <QGuiApplication>
 #include <QTest>
 #include <functional>
 
@@ -28,6 +30,8 @@ namespace RTF = RaceTableFixture;
 // and their CSV files.
 class tst_TableReports : public QObject {
     Q_OBJECT
+public:
+    explicit tst_TableReports(TestEngine engine) : m_engine(engine) {}
 
 private slots:
     void initTestCase();
@@ -46,19 +50,23 @@ private:
     // The report as a 1200 dpi PDF, read back word by word.
     PdfText printed(const Report& report) const;
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TDatabase> m_db;
+    TestEngine m_engine;
+    std::unique_ptr<EngineDatabase> m_r;
+    TDatabase* m_db = nullptr;
 };
 
 void tst_TableReports::initTestCase() {
+    const QString why = engineMissing(m_engine);
+    if (!why.isEmpty())
+        QSKIP(qPrintable(why));
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 }
 
 void tst_TableReports::init() {
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_db = std::make_unique<TDatabase>();
-    m_db->openFile(m_dir->filePath(QStringLiteral("Kartello.db")));
-    m_db->CheckDatabase();
+    const QString why = openCountedDatabase(m_r, m_engine);
+    if (!why.isEmpty())
+        QSKIP(qPrintable(why));
+    m_db = &m_r->db;
     RTF::fill(*m_db);
     QVERIFY(RankTableDrivers(*m_db, RTF::Tour, RTF::Tab));
     QVERIFY(RankRun(*m_db, RTF::Tour, RTF::Tab, 1));
@@ -66,8 +74,8 @@ void tst_TableReports::init() {
 }
 
 void tst_TableReports::cleanup() {
-    m_db.reset();
-    m_dir.reset();
+    m_db = nullptr;
+    m_r.reset();
 }
 
 TableReportInput tst_TableReports::input() const {
@@ -87,7 +95,7 @@ TableReportInput tst_TableReports::input() const {
 }
 
 PdfText tst_TableReports::printed(const Report& report) const {
-    const QString path = m_dir->filePath(QStringLiteral("report.pdf"));
+    const QString path = m_r->dir.filePath(QStringLiteral("report.pdf"));
     {
         QPdfWriter writer(path);
         writer.setResolution(1200);
@@ -270,5 +278,5 @@ void tst_TableReports::csvHasTheColumnsAndRowsAsPrinted() {
     QCOMPARE(ReportCsv::Bytes(build(*m_db, input())), csv);
 }
 
-QTEST_MAIN(tst_TableReports)
+KARTELLO_ENGINE_TEST_MAIN_APP(tst_TableReports, QGuiApplication)
 #include "tst_TableReports.moc"

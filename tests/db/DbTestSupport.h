@@ -209,6 +209,16 @@ inline void reportEngineCounts(const char* name) {
         file.write(QStringLiteral("%1 %2 %3\n").arg(name).arg(sqlite).arg(postgres).toUtf8());
 }
 
+// Makes `r` a fresh database on `engine` and counts it as a test that ran
+// there; returns empty text when ready, else why not (the caller skips).
+inline QString openCountedDatabase(std::unique_ptr<EngineDatabase>& r, TestEngine engine) {
+    r = std::make_unique<EngineDatabase>();
+    const QString why = r->openEmpty(engine);
+    if (why.isEmpty())
+        ++engineTestsRan(engine);
+    return why;
+}
+
 // Base of the test classes that run on both engines: a fresh database with
 // the whole schema for every test function; all tests skip on an engine that
 // is not available.
@@ -230,21 +240,20 @@ private slots:
             QSKIP(qPrintable(why));
     }
     void init() {
-        m_r = std::make_unique<EngineDatabase>();
-        const QString why = m_r->openEmpty(m_engine);
+        const QString why = openCountedDatabase(m_r, m_engine);
         if (!why.isEmpty())
             QSKIP(qPrintable(why));
-        ++engineTestsRan(m_engine);
     }
     void cleanup() { m_r.reset(); }
 };
 
 // main() of a test class whose constructor takes the TestEngine: runs every
 // test once on SQLite and once on PostgreSQL (skipped without a server, see
-// openTestServer).
-#define KARTELLO_ENGINE_TEST_MAIN(TestClass)                                                       \
+// openTestServer). The _APP form makes `App` the application (QApplication
+// for widget tests).
+#define KARTELLO_ENGINE_TEST_MAIN_APP(TestClass, App)                                              \
     int main(int argc, char** argv) {                                                              \
-        QCoreApplication app(argc, argv);                                                          \
+        App app(argc, argv);                                                                       \
         TestClass onSqlite(TestEngine::SQLite);                                                    \
         TestClass onPostgres(TestEngine::PostgreSQL);                                              \
         const int failedOnSqlite = QTest::qExec(&onSqlite, argc, argv);                            \
@@ -252,3 +261,4 @@ private slots:
         reportEngineCounts(#TestClass);                                                            \
         return failedOnSqlite + failedOnPostgres;                                                  \
     }
+#define KARTELLO_ENGINE_TEST_MAIN(TestClass) KARTELLO_ENGINE_TEST_MAIN_APP(TestClass, QCoreApplication)

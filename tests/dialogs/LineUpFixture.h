@@ -1,15 +1,17 @@
 #pragma once
 
+#include "DbTestSupport.h"
 #include "SqlInsert.h"
 #include "SqlStatement.h"
 #include "TDatabase.h"
 
 #include <QString>
-#include <QTemporaryDir>
 #include <QTest>
+#include <stdexcept>
 
-// A competition database for lining up runs, in a temporary folder with the
-// whole schema: tournament 1, race table 1.
+// A competition database for lining up runs, with the whole schema, on the
+// engine the test class runs on (Engine(): a file in a temporary folder, or
+// a schema of its own on the test server): tournament 1, race table 1.
 //
 //   group A: Anna, Ben, Cleo (least starts 2)
 //   group B: Dora .. Ida, six active drivers with 1 start each, and the
@@ -24,12 +26,30 @@ struct LineUpFixture {
     static constexpr int TourID = 1;
     static constexpr int TabID = 1;
 
-    QTemporaryDir dir;
-    TDatabase db;
+    // The engine of the fixtures made from now on; the test classes that run
+    // on both engines set it before each test.
+    static TestEngine& Engine() {
+        static TestEngine engine = TestEngine::SQLite;
+        return engine;
+    }
+
+    // Makes `engine` the fixtures' engine; empty text when a database can be
+    // opened on it, else why not (the caller skips).
+    static QString Use(TestEngine engine) {
+        Engine() = engine;
+        QString why = engineMissing(engine);
+        if (why.isEmpty())
+            why = EngineDatabase().openEmpty(engine);
+        return why;
+    }
+
+    EngineDatabase r;
+    TDatabase& db = r.db;
 
     LineUpFixture() {
-        db.openFile(dir.filePath(QStringLiteral("Kartello.db")));
-        db.CheckDatabase();
+        const QString why = r.openEmpty(Engine());
+        if (!why.isEmpty())
+            throw std::runtime_error(why.toStdString());
         Seed(db);
     }
 

@@ -5,11 +5,20 @@
 #include <QtTest>
 
 // Which drivers the line-up offers and in which order, the next group of
-// F8, the lane rules and the heat duration, on a real database file.
+// F8, the lane rules and the heat duration, on a real database on both
+// engines.
 class tst_StartLineUp : public QObject {
     Q_OBJECT
+public:
+    explicit tst_StartLineUp(TestEngine engine) : m_engine(engine) {}
 
 private slots:
+    void initTestCase() {
+        const QString why = LineUpFixture::Use(m_engine);
+        if (!why.isEmpty())
+            QSKIP(qPrintable(why));
+    }
+    void init() { ++engineTestsRan(m_engine); }
     void activeDriversByGroupAndPlace();
     void nextGroup_data();
     void nextGroup();
@@ -19,6 +28,9 @@ private slots:
     void canPlace();
     void duration_data();
     void duration();
+
+private:
+    TestEngine m_engine;
 };
 
 namespace {
@@ -132,5 +144,5 @@ void tst_StartLineUp::duration() {
     QTEST(StartLineUp::DurationText(StartLineUp::HeatDuration(text)), "heat");
 }
 
-QTEST_GUILESS_MAIN(tst_StartLineUp)
+KARTELLO_ENGINE_TEST_MAIN(tst_StartLineUp)
 #include "tst_StartLineUp.moc"

@@ -104,8 +104,15 @@ struct Fixture {
 
 class tst_TDlgZeit : public QObject {
     Q_OBJECT
+public:
+    explicit tst_TDlgZeit(TestEngine engine) : m_engine(engine) {}
 
 private slots:
+    void initTestCase() {
+        const QString why = LineUpFixture::Use(m_engine);
+        if (!why.isEmpty())
+            QSKIP(qPrintable(why));
+    }
     void init();
     void showingListsDriversAndKeepsLineUp();
     void dragAndDrop();
@@ -117,9 +124,13 @@ private slots:
     void okWithoutLaneStaysOpen();
     void cancelWritesNothing();
     void databaseErrorIsReported();
+
+private:
+    TestEngine m_engine;
 };
 
 void tst_TDlgZeit::init() {
+    ++engineTestsRan(m_engine);
     g_notices.clear();
     MessageBoxHooks::setNoticeHook([](const QString&, const QString& text) { g_notices << text; });
 }
@@ -361,5 +372,5 @@ void tst_TDlgZeit::databaseErrorIsReported() {
     QCOMPARE(g_notices.size(), 5);
 }
 
-QTEST_MAIN(tst_TDlgZeit)
+KARTELLO_ENGINE_TEST_MAIN_APP(tst_TDlgZeit, QApplication)
 #include "tst_TDlgZeit.moc"
