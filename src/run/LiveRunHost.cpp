@@ -336,8 +336,13 @@ bool LiveRunHost::ShowSegmentDialog(std::array<int32_t, 8>& segments) {
     return ok;
 }
 
-void LiveRunHost::ShowRunResult() {
-    // The run is recorded by now: its laps and starts are in the table.
+TRunHost::UnfinishedChoice LiveRunHost::AskUnfinishedRun(const QString& description) {
+    return m_inner.AskUnfinishedRun(description);
+}
+
+void LiveRunHost::ShowRunResult(bool stored) {
+    // The run is recorded by now (or could not be): the table shows what is
+    // stored.
     RefreshTable();
-    m_inner.ShowRunResult();
+    m_inner.ShowRunResult(stored);
 }

@@ -62,7 +62,8 @@ public:
     bool ShowLineUp(LineUp& lineUp) override;
     bool ShowStartLights(int32_t countdownSeconds) override;
     bool ShowSegmentDialog(std::array<int32_t, 8>& segments) override;
-    void ShowRunResult() override;
+    UnfinishedChoice AskUnfinishedRun(const QString& description) override;
+    void ShowRunResult(bool stored) override;
 
 private:
     // The mode, heat and clock; with `lanes` the lanes too.
