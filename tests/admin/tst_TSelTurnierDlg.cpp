@@ -36,6 +36,7 @@ private slots:
     void driverGridInsertsAndRefusesDuplicate();
     void deleteDriverWithResults();
     void cancelKeepsActiveAndDropsUnpostedDriver();
+    void driverRowLeftIsStored();
     void driverInRaceTablesKeepsTheShortName();
 
 private:
@@ -211,6 +212,35 @@ void tst_TSelTurnierDlg::cancelKeepsActiveAndDropsUnpostedDriver() {
     QCOMPARE(m_dlg->result(), int(QDialog::Rejected));
     QCOMPARE(m_dlg->ActiveTourID, 0);
     QCOMPARE(countRows(m_r->db, "tdrivers", 1), 1);
+}
+
+// A driver typed and left by a click on another row is stored, and so is a
+// change of an existing row; Esc afterwards drops nothing of them.
+void tst_TSelTurnierDlg::driverRowLeftIsStored() {
+    fillTournament(m_r->db, 1, {"Max", "Eva"});
+    showDialog();
+    clickCell(m_dlg->DBGridEh2, driverRow("Max"), shortNameColumn());
+    QTest::mouseClick(m_dlg->DBNavigator1->button(TDBNavigator::Insert), Qt::LeftButton);
+    typeIntoFocus("Ann");
+    clickCell(m_dlg->DBGridEh2, driverRow("Eva"), shortNameColumn());
+    QCOMPARE(countRows(m_r->db, "tdrivers", 1, "Ann"), 1);
+    // The click's row stays the current one after the rows were read again.
+    QCOMPARE(m_dlg->DBGridEh2->currentIndex().row(), driverRow("Eva"));
+
+    const int nameColumn = static_cast<TDriverTableModel*>(m_dlg->DBGridEh2->model())
+                               ->modelColumn(TDriverTableModel::Name);
+    clickCell(m_dlg->DBGridEh2, driverRow("Max"), nameColumn);
+    QTest::keyClick(m_dlg->DBGridEh2, Qt::Key_F2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    typeIntoFocus("Max Mustermann");
+    clickCell(m_dlg->DBGridEh2, driverRow("Ann"), shortNameColumn());
+    QTest::keyClick(m_dlg.get(), Qt::Key_Escape);
+    QCOMPARE(m_dlg->result(), int(QDialog::Rejected));
+    QCOMPARE(countRows(m_r->db, "tdrivers", 1), 3);
+    QSqlQuery q = m_r->db.exec("select name from tdrivers where shortname='Max'");
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QString("Max Mustermann"));
+    QCOMPARE(notices().join('|'), QString());
 }
 
 // Max has results: renaming him is refused with a message and nothing
