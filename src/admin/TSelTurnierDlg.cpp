@@ -70,6 +70,8 @@ TSelTurnierDlg::TSelTurnierDlg(QWidget* parent) : TDialogBase(parent) {
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
     DBNavigator1->SetView(DBGridEh2);
     DBNavigator1->SetButtonVisible(TDBNavigator::Delete, false);
+    // Ctrl+Delete in the grid: "Fahrer löschen", with its question.
+    DBNavigator1->SetDeleteKey([this] { DelDriverClick(); });
     DelDriver = new QToolButton(GroupBox1);
     DelDriver->setObjectName(QStringLiteral("DelDriver"));
     DelDriver->setText(QStringLiteral("✘"));

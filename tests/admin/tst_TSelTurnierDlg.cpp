@@ -38,6 +38,7 @@ private slots:
     void cancelKeepsActiveAndDropsUnpostedDriver();
     void driverRowLeftIsStored();
     void driverInRaceTablesKeepsTheShortName();
+    void keyboardInsertsAndDeletesDrivers();
 
 private:
     void showDialog() { QVERIFY(showActive(m_dlg.get())); }
@@ -267,6 +268,39 @@ void tst_TSelTurnierDlg::driverInRaceTablesKeepsTheShortName() {
     QCOMPARE(countRows(m_r->db, "tdrivers", 1, "Maxi"), 0);
     QCOMPARE(countRows(m_r->db, "tdrivers", 1, "Nina"), 1);
     QCOMPARE(notices().size(), 1);
+}
+
+// Without the mouse: Insert adds a driver, Ctrl+Delete deletes one after
+// "Fahrer löschen"'s question, Tab reaches the navigator.
+void tst_TSelTurnierDlg::keyboardInsertsAndDeletesDrivers() {
+    fillTournament(m_r->db, 1, {"Max", "Eva"});
+    showDialog();
+    QTableView* grid = m_dlg->DBGridEh2;
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(driverRow("Max"), shortNameColumn()));
+    answer() = false;
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(questions(), QStringList{"Fahrer und Ergebnisse wirklich löschen?"});
+    QCOMPARE(countRows(m_r->db, "tdrivers", 1, "Max"), 1);
+    answer() = true;
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(countRows(m_r->db, "tdrivers", 1, "Max"), 0);
+    QCOMPARE(countRows(m_r->db, "finish", 1, "Max"), 0);
+
+    QTest::keyClick(grid, Qt::Key_Insert);
+    typeIntoFocus("Ann");
+    m_dlg->OKBtn->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 20 && QApplication::focusWidget()->parentWidget() != m_dlg->DBNavigator1;
+         ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget()->parentWidget(), m_dlg->DBNavigator1);
+    QToolButton* post = m_dlg->DBNavigator1->button(TDBNavigator::Post);
+    while (QApplication::focusWidget() != post &&
+           QApplication::focusWidget()->parentWidget() == m_dlg->DBNavigator1)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClick(post, Qt::Key_Space);
+    QCOMPARE(countRows(m_r->db, "tdrivers", 1, "Ann"), 1);
+    QCOMPARE(notices(), QStringList{});
 }
 
 QTEST_MAIN(tst_TSelTurnierDlg)
