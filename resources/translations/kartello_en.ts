@@ -166,6 +166,10 @@ Go on with the file database? (No ends the program.)</translation>
 <context>
     <name>TDBNavigator</name>
     <message>
+        <source>Datensatz wirklich löschen?</source>
+        <translation>Delete dataset! Are You sure?</translation>
+    </message>
+    <message>
         <source>Erster Datensatz</source>
         <translation>First Dataset</translation>
     </message>

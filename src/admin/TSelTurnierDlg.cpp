@@ -70,6 +70,8 @@ TSelTurnierDlg::TSelTurnierDlg(QWidget* parent) : TDialogBase(parent) {
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
     DBNavigator1->SetView(DBGridEh2);
     DBNavigator1->SetButtonVisible(TDBNavigator::Delete, false);
+    // Ctrl+Delete in the grid: "Fahrer löschen", with its question.
+    DBNavigator1->SetDeleteKey([this] { DelDriverClick(); });
     DelDriver = new QToolButton(GroupBox1);
     DelDriver->setObjectName(QStringLiteral("DelDriver"));
     DelDriver->setText(QStringLiteral("✘"));
@@ -140,6 +142,37 @@ void TSelTurnierDlg::SetDatabase(TDatabase* db) {
     connect(m_drivers, &QAbstractItemModel::modelReset, this, &TSelTurnierDlg::UpdateDelDriver);
     connect(m_drivers, &QAbstractItemModel::rowsInserted, this, &TSelTurnierDlg::UpdateDelDriver);
     connect(m_drivers, &QAbstractItemModel::rowsRemoved, this, &TSelTurnierDlg::UpdateDelDriver);
+    connect(DBGridEh2->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &TSelTurnierDlg::DriverRowLeft);
+}
+
+void TSelTurnierDlg::DriverRowLeft(const QModelIndex& current, const QModelIndex& previous) {
+    if (!m_drivers || !previous.isValid() || m_postingRow)
+        return;
+    // Only a row with edits (not the move into a row just inserted).
+    bool edited = false;
+    for (int c = 0; c < m_drivers->columnCount() && !edited; ++c)
+        edited = m_drivers->isDirty(m_drivers->index(previous.row(), c));
+    if (!edited)
+        return;
+    // Leaving a row stores it, as in every grid of the program: a driver
+    // typed and left is not lost to Esc. Posting reads the rows again, so
+    // the row the operator went to is found again by its short name.
+    const int nameColumn = m_drivers->modelColumn(TDriverTableModel::ShortName);
+    const QString target =
+        current.isValid() ? m_drivers->index(current.row(), nameColumn).data().toString()
+                          : QString();
+    const int column = current.isValid() ? current.column() : nameColumn;
+    m_postingRow = true;
+    const bool posted = Guarded([this] { PostDrivers(); });
+    if (posted && !target.isEmpty()) {
+        for (int r = 0; r < m_drivers->rowCount(); ++r)
+            if (m_drivers->index(r, nameColumn).data().toString() == target) {
+                DBGridEh2->setCurrentIndex(m_drivers->index(r, column));
+                break;
+            }
+    }
+    m_postingRow = false;
 }
 
 void TSelTurnierDlg::RetranslateUi() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class QGroupBox;
+class QModelIndex;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -73,8 +74,10 @@ private:
     void RowChanged();
     void UpdateDelDriver();
     void PostDrivers();
+    void DriverRowLeft(const QModelIndex& current, const QModelIndex& previous);
 
     TDatabase* m_db = nullptr;
     QSqlQueryModel* m_tournaments;
     TDriverTableModel* m_drivers = nullptr;
+    bool m_postingRow = false;
 };

@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -200,6 +201,9 @@ TTabellenAdm::TTabellenAdm(QWidget* parent) : TDialogBase(parent) {
         PrepareRunsMenu();
         RunsMenu->popup(RunsGrid->viewport()->mapToGlobal(at));
     });
+    // Shift+F10 opens a grid's menu as the menu key does.
+    RunsGrid->installEventFilter(this);
+    PlacesGrid->installEventFilter(this);
     PlacesGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(PlacesGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         PreparePlacesMenu();
@@ -285,6 +289,21 @@ void TTabellenAdm::showEvent(QShowEvent* event) {
     TDialogBase::showEvent(event);
     if (!event->spontaneous())
         Guarded([this] { FormShow(); });
+}
+
+bool TTabellenAdm::eventFilter(QObject* watched, QEvent* event) {
+    auto* grid = qobject_cast<QTableWidget*>(watched);
+    if (event->type() == QEvent::KeyPress && (grid == RunsGrid || grid == PlacesGrid)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F10 &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
+            // At the current row, where the menu key puts it too.
+            const QRect cell = grid->visualRect(grid->currentIndex());
+            emit grid->customContextMenuRequested(cell.isValid() ? cell.center() : QPoint());
+            return true;
+        }
+    }
+    return TDialogBase::eventFilter(watched, event);
 }
 
 void TTabellenAdm::hideEvent(QHideEvent* event) {

@@ -108,6 +108,7 @@ protected:
     void RetranslateUi() override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     Competition competition() const;

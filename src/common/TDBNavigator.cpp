@@ -1,11 +1,13 @@
 #include "TDBNavigator.h"
 
+#include "MessageBoxes.h"
 #include "TDialogBase.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QItemSelectionModel>
 #include <QToolButton>
 
@@ -21,13 +23,48 @@ TDBNavigator::TDBNavigator(QWidget* parent) : QWidget(parent) {
         auto* b = new QToolButton(this);
         b->setText(QString::fromUtf8(glyphs[i]));
         b->setObjectName(QStringLiteral("Nav") + QLatin1String(names[i]));
-        b->setFocusPolicy(Qt::NoFocus);
+        // Reached by Tab, not taken by a click: the grid keeps the focus.
+        b->setFocusPolicy(Qt::TabFocus);
         layout->addWidget(b);
         m_buttons[size_t(i)] = b;
         connect(b, &QToolButton::clicked, this, [this, i] { Click(Button(i)); });
     }
     layout->addStretch();
     Retranslate();
+}
+
+void TDBNavigator::SetView(QAbstractItemView* view) {
+    if (m_view)
+        m_view->removeEventFilter(this);
+    m_view = view;
+    if (m_view)
+        m_view->installEventFilter(this);
+}
+
+bool TDBNavigator::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_view || event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    auto offered = [this](Button b) {
+        return !button(b)->isHidden() && button(b)->isEnabled() && isEnabled();
+    };
+    if (key->key() == Qt::Key_Insert && modifiers == Qt::NoModifier && offered(Insert)) {
+        Click(Insert);
+        return true;
+    }
+    if (key->key() == Qt::Key_Delete && modifiers == Qt::ControlModifier) {
+        if (m_deleteKey) {
+            TDialogBase::Guarded(m_deleteKey);
+        } else if (offered(Delete) && m_view->currentIndex().isValid()) {
+            if (AskYesNo(tr("Datensatz wirklich löschen?")))
+                Click(Delete);
+        } else {
+            return QWidget::eventFilter(watched, event);
+        }
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TDBNavigator::SetAction(Button button, std::function<void()> action) {

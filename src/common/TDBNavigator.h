@@ -16,6 +16,11 @@ class QToolButton;
 // the owner's (handed in with SetAction), as is a different insert or
 // delete. Every action runs inside the dialogs' error boundary, and after
 // any button the grid takes the focus.
+//
+// The keyboard reaches it too: its buttons are in the tab order (Space
+// presses the focused one), and in the grid Insert inserts a row and
+// Ctrl+Delete deletes one after a question, wherever the grid offers these
+// buttons (or a delete key of the owner's, which asks its own question).
 class TDBNavigator : public QWidget {
     Q_OBJECT
 public:
@@ -24,8 +29,11 @@ public:
 
     explicit TDBNavigator(QWidget* parent = nullptr);
 
-    void SetView(QAbstractItemView* view) { m_view = view; }
+    void SetView(QAbstractItemView* view);
     void SetAction(Button button, std::function<void()> action);
+    // What Ctrl+Delete in the grid does where the navigator has no Delete
+    // button (the owner's delete with its own question).
+    void SetDeleteKey(std::function<void()> action) { m_deleteKey = std::move(action); }
     void SetButtonVisible(Button button, bool visible);
     QToolButton* button(Button b) const { return m_buttons[size_t(b)]; }
     // Runs what `b` does, as a click would.
@@ -38,6 +46,7 @@ signals:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void RunDefault(Button b);
@@ -49,4 +58,5 @@ private:
     QAbstractItemView* m_view = nullptr;
     std::array<QToolButton*, ButtonCount> m_buttons{};
     std::array<std::function<void()>, ButtonCount> m_actions;
+    std::function<void()> m_deleteKey;
 };

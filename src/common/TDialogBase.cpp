@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QPushButton>
 
 TDialogBase::TDialogBase(QWidget* parent) : QDialog(parent) {
     ActionF4 = new QAction(this);
@@ -29,4 +31,15 @@ void TDialogBase::changeEvent(QEvent* event) {
 
 void TDialogBase::ReportCaught() {
     ReportCurrentError();
+}
+
+bool TDialogBase::EnterPressesFocusedButton(const QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    auto* button = qobject_cast<QPushButton*>(focusWidget());
+    if (!button)
+        return false;
+    button->click();
+    return true;
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 class QAction;
+class QKeyEvent;
 
 // Base of the program's dialogs. Owned by whoever creates the dialog (the
 // main window creates them once and keeps them); GUI thread only.
@@ -42,6 +43,10 @@ public:
 protected:
     // Sets every caption of the active language; called on a language change.
     virtual void RetranslateUi() {}
+    // For dialogs without a default button: Enter (or the keypad's) on the
+    // push button that has the focus presses it, as Space does. True when
+    // the key was taken.
+    bool EnterPressesFocusedButton(const QKeyEvent* event);
     void changeEvent(QEvent* event) override;
 
 private:

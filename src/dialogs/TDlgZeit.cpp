@@ -421,6 +421,15 @@ bool TDlgZeit::listKey(int key) {
     return true;
 }
 
+void TDlgZeit::keyPressEvent(QKeyEvent* event) {
+    // No button is a default one (Enter belongs to the list and the lanes),
+    // so Enter on the button that has the focus presses it, as Space does:
+    // a line-up is made and started from the keyboard alone.
+    if (EnterPressesFocusedButton(event))
+        return;
+    TDialogBase::keyPressEvent(event);
+}
+
 bool TDlgZeit::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (watched == Liste && type == QEvent::KeyPress) {

@@ -143,13 +143,8 @@ void TSegmentDlg::keyPressEvent(QKeyEvent* event) {
     // The buttons are no default buttons (Enter in a field only moves on), so
     // Enter on the button that has the focus presses it: the operator types
     // the segments and presses Enter once more on OK, hands on the keyboard.
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
-            button->click();
-            return;
-        }
-    }
+    if (EnterPressesFocusedButton(event))
+        return;
     TDialogBase::keyPressEvent(event);
 }
 

@@ -31,6 +31,7 @@ private slots:
     void importReportsRejectedLinesAndExportWritesTheList();
     void printShowsEveryRowInOrder();
     void closingDropsUnpostedRow();
+    void keyboardInsertsAndDeletes();
 
 private:
     void showDialog() { QVERIFY(showActive(m_dlg.get())); }
@@ -150,6 +151,43 @@ void tst_TFahrerDlg::closingDropsUnpostedRow() {
     typeIntoFocus("Neu");
     QTest::keyClick(m_dlg.get(), Qt::Key_Escape);
     QCOMPARE(globalRows(), (QStringList{"Ann|", "Max|", "Zoë|"}));
+}
+
+// Without the mouse: Insert adds a row, Ctrl+Delete deletes the current one
+// after a question, and Tab reaches the navigator's buttons.
+void tst_TFahrerDlg::keyboardInsertsAndDeletes() {
+    questions().clear();
+    showDialog();
+    QTableView* grid = m_dlg->DBGridEh1;
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(1, 0)); // Max
+    answer() = false;
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(questions().size(), 1);
+    QCOMPARE(shownNames(), (QStringList{"Ann", "Max", "Zoë"}));
+    answer() = true;
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(globalRows(), (QStringList{"Ann|", "Zoë|"}));
+
+    QTest::keyClick(grid, Qt::Key_Insert);
+    typeIntoFocus("Bob");
+    QWidget* focus = nullptr;
+    m_dlg->OKBtn->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 20 && !qobject_cast<TDBNavigator*>(focus ? focus->parentWidget() : nullptr);
+         ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        focus = QApplication::focusWidget();
+    }
+    QVERIFY(focus && focus->parentWidget() == m_dlg->DBNavigator1);
+    // Back to the post button, which Space presses.
+    QToolButton* post = m_dlg->DBNavigator1->button(TDBNavigator::Post);
+    while (QApplication::focusWidget() != post && QApplication::focusWidget()->parentWidget() ==
+                                                       m_dlg->DBNavigator1)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(post));
+    QTest::keyClick(post, Qt::Key_Space);
+    QCOMPARE(globalRows(), (QStringList{"Ann|", "Bob|", "Zoë|"}));
+    QCOMPARE(notices(), QStringList{});
 }
 
 QTEST_MAIN(tst_TFahrerDlg)

@@ -36,7 +36,9 @@ private slots:
     void driverGridInsertsAndRefusesDuplicate();
     void deleteDriverWithResults();
     void cancelKeepsActiveAndDropsUnpostedDriver();
+    void driverRowLeftIsStored();
     void driverInRaceTablesKeepsTheShortName();
+    void keyboardInsertsAndDeletesDrivers();
 
 private:
     void showDialog() { QVERIFY(showActive(m_dlg.get())); }
@@ -213,6 +215,35 @@ void tst_TSelTurnierDlg::cancelKeepsActiveAndDropsUnpostedDriver() {
     QCOMPARE(countRows(m_r->db, "tdrivers", 1), 1);
 }
 
+// A driver typed and left by a click on another row is stored, and so is a
+// change of an existing row; Esc afterwards drops nothing of them.
+void tst_TSelTurnierDlg::driverRowLeftIsStored() {
+    fillTournament(m_r->db, 1, {"Max", "Eva"});
+    showDialog();
+    clickCell(m_dlg->DBGridEh2, driverRow("Max"), shortNameColumn());
+    QTest::mouseClick(m_dlg->DBNavigator1->button(TDBNavigator::Insert), Qt::LeftButton);
+    typeIntoFocus("Ann");
+    clickCell(m_dlg->DBGridEh2, driverRow("Eva"), shortNameColumn());
+    QCOMPARE(countRows(m_r->db, "tdrivers", 1, "Ann"), 1);
+    // The click's row stays the current one after the rows were read again.
+    QCOMPARE(m_dlg->DBGridEh2->currentIndex().row(), driverRow("Eva"));
+
+    const int nameColumn = static_cast<TDriverTableModel*>(m_dlg->DBGridEh2->model())
+                               ->modelColumn(TDriverTableModel::Name);
+    clickCell(m_dlg->DBGridEh2, driverRow("Max"), nameColumn);
+    QTest::keyClick(m_dlg->DBGridEh2, Qt::Key_F2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    typeIntoFocus("Max Mustermann");
+    clickCell(m_dlg->DBGridEh2, driverRow("Ann"), shortNameColumn());
+    QTest::keyClick(m_dlg.get(), Qt::Key_Escape);
+    QCOMPARE(m_dlg->result(), int(QDialog::Rejected));
+    QCOMPARE(countRows(m_r->db, "tdrivers", 1), 3);
+    QSqlQuery q = m_r->db.exec("select name from tdrivers where shortname='Max'");
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QString("Max Mustermann"));
+    QCOMPARE(notices().join('|'), QString());
+}
+
 // Max has results: renaming him is refused with a message and nothing
 // changes; Neu is in no race table yet and can be renamed.
 void tst_TSelTurnierDlg::driverInRaceTablesKeepsTheShortName() {
@@ -237,6 +268,39 @@ void tst_TSelTurnierDlg::driverInRaceTablesKeepsTheShortName() {
     QCOMPARE(countRows(m_r->db, "tdrivers", 1, "Maxi"), 0);
     QCOMPARE(countRows(m_r->db, "tdrivers", 1, "Nina"), 1);
     QCOMPARE(notices().size(), 1);
+}
+
+// Without the mouse: Insert adds a driver, Ctrl+Delete deletes one after
+// "Fahrer löschen"'s question, Tab reaches the navigator.
+void tst_TSelTurnierDlg::keyboardInsertsAndDeletesDrivers() {
+    fillTournament(m_r->db, 1, {"Max", "Eva"});
+    showDialog();
+    QTableView* grid = m_dlg->DBGridEh2;
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(driverRow("Max"), shortNameColumn()));
+    answer() = false;
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(questions(), QStringList{"Fahrer und Ergebnisse wirklich löschen?"});
+    QCOMPARE(countRows(m_r->db, "tdrivers", 1, "Max"), 1);
+    answer() = true;
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(countRows(m_r->db, "tdrivers", 1, "Max"), 0);
+    QCOMPARE(countRows(m_r->db, "finish", 1, "Max"), 0);
+
+    QTest::keyClick(grid, Qt::Key_Insert);
+    typeIntoFocus("Ann");
+    m_dlg->OKBtn->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 20 && QApplication::focusWidget()->parentWidget() != m_dlg->DBNavigator1;
+         ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget()->parentWidget(), m_dlg->DBNavigator1);
+    QToolButton* post = m_dlg->DBNavigator1->button(TDBNavigator::Post);
+    while (QApplication::focusWidget() != post &&
+           QApplication::focusWidget()->parentWidget() == m_dlg->DBNavigator1)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClick(post, Qt::Key_Space);
+    QCOMPARE(countRows(m_r->db, "tdrivers", 1, "Ann"), 1);
+    QCOMPARE(notices(), QStringList{});
 }
 
 QTEST_MAIN(tst_TSelTurnierDlg)

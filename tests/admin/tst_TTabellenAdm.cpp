@@ -44,6 +44,7 @@ private slots:
     void tournamentPageRenumbersThePlaces();
     void staysOnItsTournamentWhenAnotherBecomesActive();
     void raceStandingsPlacesReadDownTheGrid();
+    void shiftF10OpensTheMenusOfRunsAndPlaces();
     void runsFitTheFirstWindowSize();
     void raceTableWithoutRunsEmptiesPlacesAndLaneResults();
     void printButtonsHandOverTheRowsShown();
@@ -375,6 +376,18 @@ void tst_TTabellenAdm::raceStandingsPlacesReadDownTheGrid() {
     for (const ReportRow& row : m_shown[0].Rows)
         printed << row.Texts.first();
     QCOMPARE(printed, (QStringList{"1", "2", "3"}));
+}
+
+void tst_TTabellenAdm::shiftF10OpensTheMenusOfRunsAndPlaces() {
+    QVERIFY(showActive(m_w.get()));
+    for (QTableWidget* grid : {m_w->RunsGrid, m_w->PlacesGrid}) {
+        QMenu* menu = grid == m_w->RunsGrid ? m_w->RunsMenu : m_w->PlacesMenu;
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_F10, Qt::ShiftModifier);
+        QTRY_VERIFY(menu->isVisible());
+        menu->hide();
+    }
+    QCOMPARE(m_w->DeletePlaceAction->text(), QString::fromUtf8("Lösche Bea"));
 }
 
 // At the window's first size a run is one line with all eight lanes in

@@ -123,6 +123,8 @@ private slots:
     void okWritesLanesAndDuration();
     void okWithoutLaneStaysOpen();
     void cancelWritesNothing();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
     void databaseErrorIsReported();
 
 private:
@@ -335,6 +337,34 @@ void tst_TDlgZeit::okWithoutLaneStaysOpen() {
     QCOMPARE(QApplication::focusWidget(), f.dialog.Aktiv[0]);
     QCOMPARE(f.lanes[0].DriverName(), "before1");
     QVERIFY(f.resets.isEmpty());
+}
+
+void tst_TDlgZeit::enterPressesTheFocusedButton_data() {
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("key");
+    QTest::newRow("OK, Return") << true << int(Qt::Key_Return);
+    QTest::newRow("OK, keypad Enter") << true << int(Qt::Key_Enter);
+    QTest::newRow("Abbrechen, Return") << false << int(Qt::Key_Return);
+}
+
+// Tab to OK or "Abbrechen", Enter: the button is pressed, as by Space.
+void tst_TDlgZeit::enterPressesTheFocusedButton() {
+    QFETCH(bool, ok);
+    QFETCH(int, key);
+    Fixture f;
+    QVERIFY(f.show());
+    QTest::keyClick(f.dialog.Liste, Qt::Key_F8);
+    QPushButton* button = ok ? f.dialog.OKBtn : f.dialog.Button2;
+    f.dialog.Delay->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f.dialog.Delay, Qt::Key_Tab);
+    if (!ok)
+        QTest::keyClick(f.dialog.OKBtn, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(button));
+    QTest::keyClick(button, Qt::Key(key),
+                    key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QVERIFY(!f.dialog.isVisible());
+    QCOMPARE(f.dialog.result(), int(ok ? QDialog::Accepted : QDialog::Rejected));
+    QCOMPARE(f.lanes[0].DriverName(), ok ? QString("Ida") : QString("before1"));
 }
 
 void tst_TDlgZeit::cancelWritesNothing() {
