@@ -27,6 +27,7 @@ namespace {
 
 DbTransaction::DbTransaction(TDatabase& db) : m_db(db), m_level(db.m_transactionDepth + 1) {
     if (m_level == 1) {
+        m_db.renewIfBroken();
         QSqlDatabase connection = m_db.database();
         if (!connection.isOpen())
             fail(connection);
@@ -37,7 +38,15 @@ DbTransaction::DbTransaction(TDatabase& db) : m_db(db), m_level(db.m_transaction
             if (!begin.exec(QStringLiteral("begin immediate")))
                 throw DbError(begin.lastError());
         } else if (!m_db.bounded([&] { return connection.transaction(); })) {
-            m_db.fail(connection.lastError());
+            // A connection the server ended while the program was idle (a
+            // restart) shows only now; nothing has been sent but the begin.
+            const QString code = connection.lastError().nativeErrorCode();
+            const bool ended = m_db.connectionBroken() || code.startsWith(QLatin1String("57P0"));
+            if (!ended || m_db.m_timedOut)
+                m_db.fail(connection.lastError());
+            m_db.renew();
+            if (!m_db.bounded([&] { return connection.transaction(); }))
+                m_db.fail(connection.lastError());
         }
     } else {
         m_db.exec(QStringLiteral("savepoint ") + savepointName());

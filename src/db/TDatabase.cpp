@@ -261,6 +261,7 @@ void TDatabase::close() {
     m_server.clear();
     m_watchdog.reset();
     m_timedOut = false;
+    m_lost = false;
 }
 
 int TDatabase::serverSocket() const {
@@ -281,6 +282,7 @@ bool TDatabase::connectionBroken() const {
 
 void TDatabase::fail(const QSqlError& error) const {
     if (!m_server.isEmpty()) {
+        m_lost = true;
         if (m_timedOut) {
             throw DbConnectionLost(
                 m_server,
@@ -299,6 +301,7 @@ void TDatabase::fail(const QSqlError& error) const {
                 m_server,
                 QCoreApplication::translate("TDatabase", "Die Verbindung ist abgebrochen."), error);
         }
+        m_lost = false;
     }
     throw DbError(error);
 }
@@ -372,6 +375,41 @@ QSqlQuery TDatabase::exec(const QString& text, const QVariantList& values, bool 
     const QString sql = m_dialect.mapStatement(text);
     if (m_observer)
         m_observer(sql);
+    renewIfBroken();
+    try {
+        return run(sql, values, forwardOnly);
+    } catch (const DbConnectionLost& lost) {
+        // A server that did not answer in time is not asked again now: that
+        // would double the wait. Inside a transaction the work is lost as a
+        // whole; its owner decides about trying again.
+        const bool read = sql.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive);
+        const bool notRun = lost.sqlError().nativeErrorCode().startsWith(QLatin1String("57P0"));
+        if (m_timedOut || m_transactionDepth > 0 || !(read || notRun))
+            throw;
+        renew();
+        return run(sql, values, forwardOnly);
+    }
+}
+
+void TDatabase::renewIfBroken() const {
+    if (!m_server.isEmpty() && m_transactionDepth == 0 && (m_lost || connectionBroken()))
+        renew();
+}
+
+void TDatabase::renew() const {
+    // The same connection object, opened again: the grids' models hold it
+    // too, and work on the new connection as well.
+    QSqlDatabase db = database();
+    db.close();
+    if (!bounded([&] { return db.open(); })) {
+        throw DbConnectionLost(
+            m_server, QCoreApplication::translate("TDatabase", "Der Server ist nicht erreichbar."),
+            db.lastError());
+    }
+    m_lost = false;
+}
+
+QSqlQuery TDatabase::run(const QString& sql, const QVariantList& values, bool forwardOnly) const {
     QSqlQuery query(database());
     query.setForwardOnly(forwardOnly);
     if (values.isEmpty()) {

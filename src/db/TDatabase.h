@@ -101,8 +101,12 @@ public:
     // Runs one statement with its positional ("?") values bound. The text is
     // adapted to the engine first. Throws DbError on failure; on a server,
     // DbConnectionLost when the connection broke or the server did not
-    // answer within its bound. Queries come back forward-only unless
-    // `forwardOnly` is false (grids need to scroll).
+    // answer within its bound. A server connection that broke (the server
+    // was restarted) is connected anew first; a statement that broke with
+    // it is repeated once on the new connection when it cannot have written
+    // anything (a read outside a transaction, or a statement the server
+    // refused because it was shutting down). Queries come back forward-only
+    // unless `forwardOnly` is false (grids need to scroll).
     QSqlQuery exec(const QString& text, const QVariantList& values = {},
                    bool forwardOnly = true) const;
 
@@ -152,7 +156,13 @@ private:
     int serverSocket() const;
     // Whether the server connection is broken (the client library says so).
     bool connectionBroken() const;
-
+    // Outside a transaction, a server connection known to be broken is
+    // connected anew before anything is sent on it; throws DbConnectionLost
+    // when the server is still away.
+    void renewIfBroken() const;
+    void renew() const;
+    // Runs one statement; throws as exec() does, without a second attempt.
+    QSqlQuery run(const QString& sql, const QVariantList& values, bool forwardOnly) const;
     // The error to throw for a failed call: DbConnectionLost when the server
     // connection is broken or timed out, else DbError.
     [[noreturn]] void fail(const QSqlError& error) const;
@@ -173,4 +183,6 @@ private:
     QString m_server;
     std::unique_ptr<ServerWatchdog> m_watchdog;
     mutable bool m_timedOut = false;
+    // The server connection was found lost; renewed before the next work.
+    mutable bool m_lost = false;
 };

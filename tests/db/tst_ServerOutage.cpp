@@ -17,6 +17,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void pausedServerIsGivenUpWithinItsBound();
+    void restartedServerIsConnectedAgain();
 
 private:
     // Runs scripts/pg-test-server with `arguments`; its output, or why it failed.
@@ -89,6 +90,56 @@ void tst_ServerOutage::pausedServerIsGivenUpWithinItsBound() {
     }
     TDatabase other;
     QVERIFY_THROWS_EXCEPTION(DbOpenError, open(other));
+
+    // Back again: the next statement connects anew.
+    resume.dismiss();
+    QVERIFY(server({"resume", m_dir}));
+    QCOMPARE(count(db, "select 1"), 1);
+}
+
+// Stopped: reads and writes say that the server is away, and nothing is
+// half written. Started again, or restarted while the program was idle: the
+// next action works without a restart of the program.
+void tst_ServerOutage::restartedServerIsConnectedAgain() {
+    TDatabase db;
+    open(db);
+    db.exec("create table if not exists outage (n int)");
+    db.exec("delete from outage");
+    auto insert = [&db](int n) {
+        DbTransaction t(db);
+        db.exec("insert into outage (n) values (?)", {n});
+        db.exec("insert into outage (n) values (?)", {n});
+        t.commit();
+    };
+    insert(1);
+
+    QVERIFY(server({"halt", m_dir}));
+    auto start = qScopeGuard([this] { server({"restart", m_dir}); });
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            if (attempt == 0)
+                count(db, "select count(*) from outage");
+            else
+                insert(2);
+            QFAIL("an action on a stopped server succeeded");
+        } catch (const DbConnectionLost& e) {
+            QVERIFY(e.retryPossible());
+            QVERIFY2(e.message().startsWith("Keine Verbindung zum Datenbank-Server"),
+                     qPrintable(e.message()));
+        }
+    }
+    start.dismiss();
+    QVERIFY(server({"restart", m_dir}));
+    QCOMPARE(count(db, "select count(*) from outage"), 2);
+    insert(3);
+
+    // Restarted between two actions: the connection's end shows only at
+    // the next statement, which is sent again on a new connection.
+    QVERIFY(server({"restart", m_dir}));
+    QCOMPARE(count(db, "select count(*) from outage"), 4);
+    QVERIFY(server({"restart", m_dir}));
+    insert(4);
+    QCOMPARE(count(db, "select count(*) from outage where n=4"), 2);
 }
 
 QTEST_GUILESS_MAIN(tst_ServerOutage)
