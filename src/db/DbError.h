@@ -37,7 +37,9 @@ public:
         const QString code = error.nativeErrorCode();
         bool numeric = false;
         const int sqlite = code.toInt(&numeric) & 0xff;
-        if (numeric) {
+        // SQLite's (extended) result codes have at most four digits; a
+        // SQLSTATE has five characters, often all digits.
+        if (numeric && code.size() < 5) {
             // SQLITE_BUSY, SQLITE_LOCKED, SQLITE_IOERR, SQLITE_FULL
             return sqlite == 5 || sqlite == 6 || sqlite == 10 || sqlite == 13;
         }
