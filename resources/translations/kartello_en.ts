@@ -55,10 +55,32 @@
     </message>
 </context>
 <context>
+    <name>DatabaseSchema</name>
+    <message>
+        <source>Der Tabelle %1 fehlen die Spalten %2.</source>
+        <translation>Table %1 lacks the columns %2.</translation>
+    </message>
+    <message>
+        <source>Sie enthält nur fremde Tabellen (%1).</source>
+        <translation>It holds only tables of another program (%1).</translation>
+    </message>
+</context>
+<context>
     <name>DateTexts</name>
     <message>
         <source>&apos;%1&apos; ist kein gültiges Datum mit Uhrzeit.</source>
         <translation>&apos;%1&apos; is not a valid date and time.</translation>
+    </message>
+</context>
+<context>
+    <name>DbConnectionLost</name>
+    <message>
+        <source>Keine Verbindung zum Datenbank-Server %1.</source>
+        <translation>No connection to the database server %1.</translation>
+    </message>
+    <message>
+        <source>Die Aktion kann wiederholt werden, sobald der Server wieder erreichbar ist.</source>
+        <translation>The action can be repeated once the server can be reached again.</translation>
     </message>
 </context>
 <context>
@@ -231,6 +253,22 @@ Go on with the file database? (No ends the program.)</translation>
     <message>
         <source>Die Tabelle %1 kann nicht angelegt werden:</source>
         <translation>Cannot create the table %1:</translation>
+    </message>
+    <message>
+        <source>%1 ist keine Datenbank dieses Programms und bleibt unverändert.</source>
+        <translation>%1 is not a database of this program and is left unchanged.</translation>
+    </message>
+    <message>
+        <source>Der Server hat nicht innerhalb von %1 s geantwortet.</source>
+        <translation>The server did not answer within %1 s.</translation>
+    </message>
+    <message>
+        <source>Die Verbindung ist abgebrochen.</source>
+        <translation>The connection was broken off.</translation>
+    </message>
+    <message>
+        <source>Der Server ist nicht erreichbar.</source>
+        <translation>The server cannot be reached.</translation>
     </message>
 </context>
 <context>

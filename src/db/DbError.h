@@ -26,6 +26,33 @@ public:
         const QString engine = EngineText(m_error);
         return engine.isEmpty() ? lead : lead + QLatin1Char('\n') + engine;
     }
+    // Whether the same work may succeed when it is tried again unchanged:
+    // the database was busy or locked by another station, the disk was full,
+    // the server was gone or did not answer in time. The work was not done
+    // (a transaction it ran in was rolled back); the operator can free
+    // space, wait for the other station or the server, and try again. False
+    // for a statement the database refuses as such.
+    virtual bool retryPossible() const { return Transient(m_error); }
+    static bool Transient(const QSqlError& error) {
+        const QString code = error.nativeErrorCode();
+        bool numeric = false;
+        const int sqlite = code.toInt(&numeric) & 0xff;
+        // SQLite's (extended) result codes have at most four digits; a
+        // SQLSTATE has five characters, often all digits.
+        if (numeric && code.size() < 5) {
+            // SQLITE_BUSY, SQLITE_LOCKED, SQLITE_IOERR, SQLITE_FULL
+            return sqlite == 5 || sqlite == 6 || sqlite == 10 || sqlite == 13;
+        }
+        // PostgreSQL's SQLSTATE: connection lost (08), out of disk or memory
+        // (53), cancelled by the statement bound (57014), server shutting
+        // down (57P01 to 57P03), lock not available (55P03), serialisation
+        // failure and deadlock (40001, 40P01).
+        return code.startsWith(QLatin1String("08")) || code.startsWith(QLatin1String("53")) ||
+               code == QLatin1String("57014") || code.startsWith(QLatin1String("57P0")) ||
+               code == QLatin1String("55P03") || code == QLatin1String("40001") ||
+               code == QLatin1String("40P01");
+    }
+
     // The engine's message: the driver's words and the database's, once each.
     static QString EngineText(const QSqlError& error) {
         const QString db = error.databaseText().trimmed();

@@ -27,6 +27,7 @@ namespace {
 
 DbTransaction::DbTransaction(TDatabase& db) : m_db(db), m_level(db.m_transactionDepth + 1) {
     if (m_level == 1) {
+        m_db.renewIfBroken();
         QSqlDatabase connection = m_db.database();
         if (!connection.isOpen())
             fail(connection);
@@ -36,8 +37,16 @@ DbTransaction::DbTransaction(TDatabase& db) : m_db(db), m_level(db.m_transaction
             QSqlQuery begin(connection);
             if (!begin.exec(QStringLiteral("begin immediate")))
                 throw DbError(begin.lastError());
-        } else if (!connection.transaction()) {
-            fail(connection);
+        } else if (!m_db.bounded([&] { return connection.transaction(); })) {
+            // A connection the server ended while the program was idle (a
+            // restart) shows only now; nothing has been sent but the begin.
+            const QString code = connection.lastError().nativeErrorCode();
+            const bool ended = m_db.connectionBroken() || code.startsWith(QLatin1String("57P0"));
+            if (!ended || m_db.m_timedOut)
+                m_db.fail(connection.lastError());
+            m_db.renew();
+            if (!m_db.bounded([&] { return connection.transaction(); }))
+                m_db.fail(connection.lastError());
         }
     } else {
         m_db.exec(QStringLiteral("savepoint ") + savepointName());
@@ -72,14 +81,16 @@ void DbTransaction::commit() {
         throw std::logic_error("DbTransaction::commit: a transaction inside it is still open");
     if (m_level == 1) {
         QSqlDatabase connection = m_db.database();
-        if (!connection.commit()) {
+        if (!m_db.bounded([&] { return connection.commit(); })) {
             // SQLite keeps the transaction open after a refused commit (the
             // destructor rolls it back); PostgreSQL has ended it already.
             if (m_db.dialect().engine() == SqlDialect::Engine::PostgreSQL) {
                 m_open = false;
                 m_db.m_transactionDepth = 0;
             }
-            fail(connection);
+            if (!connection.isOpen() || !connection.lastError().isValid())
+                fail(connection);
+            m_db.fail(connection.lastError());
         }
     } else {
         m_db.exec(QStringLiteral("release savepoint ") + savepointName());
@@ -98,7 +109,7 @@ void DbTransaction::rollback() {
     try {
         if (m_level == 1) {
             QSqlDatabase connection = m_db.database();
-            if (!connection.rollback())
+            if (!m_db.bounded([&] { return connection.rollback(); }))
                 qWarning("rollback failed: %s", qPrintable(connection.lastError().text()));
         } else {
             // Rolling back to a savepoint keeps it; release it too, so the

@@ -6,7 +6,23 @@
 #include "TDatabase.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <exception>
+
+namespace {
+// Each line cut to a length a message box can lay out: a damaged
+// Kartello.ini may name a host a megabyte long, and the box would take
+// minutes to show it.
+QString shortened(const QString& text) {
+    constexpr int maxLine = 160;
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        if (line.size() > maxLine)
+            line = line.left(maxLine / 2) + QChar(0x2026) + line.right(maxLine / 2 - 1);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+} // namespace
 
 bool StartDatabase(TDatabase& db, const QString& workingDirectory) {
     db.setErrorReporter([](const std::exception& error) { ReportError(error); });
@@ -42,7 +58,7 @@ DatabaseStart StartDatabase(TDatabase& db, const QString& workingDirectory,
                     "StartDatabase", "Keine Verbindung zum Datenbank-Server:\n%1\n\n"
                                      "Mit der Datei-Datenbank weiterarbeiten? "
                                      "(Nein beendet das Programm.)")
-                    .arg(QString::fromUtf8(error.what()));
+                    .arg(shortened(QString::fromUtf8(error.what())));
             if (!AskYesNo(question))
                 return DatabaseStart::Quit;
         }

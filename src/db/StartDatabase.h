@@ -17,8 +17,10 @@ bool StartDatabase(TDatabase& db, const QString& workingDirectory);
 enum class DatabaseStart { Open, WithoutDatabase, Quit };
 
 // Start-up on the database the operator chose. A server is opened and its
-// missing tables created; when it cannot be reached the operator is told
-// which server and why, and asked whether to go on with the file database
-// (then as above) or to quit. A file choice is StartDatabase above.
+// missing tables created; when it cannot be reached (within the connection's
+// bounds, see TDatabase::ServerBounds) the operator is told which server and
+// why, shortened to what a box can show, and asked whether to go on with the
+// file database (then as above) or to quit. A file choice is StartDatabase
+// above.
 DatabaseStart StartDatabase(TDatabase& db, const QString& workingDirectory,
                             const ConnectionChoice& choice);

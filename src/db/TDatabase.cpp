@@ -1,6 +1,7 @@
 #include "TDatabase.h"
 
 #include "DatabaseSchema.h"
+#include "DbConnectionLost.h"
 #include "DbError.h"
 #include "DbOpenError.h"
 
@@ -18,6 +19,10 @@
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <unistd.h>
+#endif
+#ifdef KARTELLO_HAVE_LIBPQ
+#include <QSqlDriver>
+#include <libpq-fe.h>
 #endif
 
 namespace {
@@ -76,6 +81,20 @@ QString notOurs(const QString& what, const QString& reason) {
                .arg(what) +
            QLatin1Char('\n') + reason;
 }
+
+#ifdef KARTELLO_HAVE_LIBPQ
+PGconn* pgConnection(const QSqlDatabase& db) {
+    const QSqlDriver* driver = db.driver();
+    if (!driver)
+        return nullptr;
+    const QVariant handle = driver->handle();
+    // The driver registers the pointer under the struct's own name.
+    const char* type = handle.typeName();
+    if (!handle.isValid() || (qstrcmp(type, "pg_conn*") != 0 && qstrcmp(type, "PGconn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn* const*>(handle.constData());
+}
+#endif
 
 QString statementText(const QStringList& lines) {
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
@@ -181,6 +200,14 @@ void TDatabase::openServer(const QString& driver, const QString& host, int port,
     QString error;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(driver, m_name);
+        if (SqlDialect::forDriver(driver).engine() == SqlDialect::Engine::PostgreSQL) {
+            // The server ends a statement that runs longer than its bound
+            // (a lock another station holds), and gives up a connection that
+            // does not come about in time.
+            db.setConnectOptions(QStringLiteral("connect_timeout=%1;options='-c statement_timeout=%2'")
+                                     .arg(std::max(2, m_bounds.connectSeconds))
+                                     .arg(1000 * m_bounds.statementSeconds));
+        }
         db.setHostName(host);
         if (port > 0)
             db.setPort(port);
@@ -193,6 +220,12 @@ void TDatabase::openServer(const QString& driver, const QString& host, int port,
     if (!error.isEmpty())
         failOpen(error);
     m_dialect = SqlDialect::forDriver(driver);
+    m_server = (port > 0 ? host + QLatin1Char(':') + QString::number(port) : host) +
+               QLatin1Char('/') + databaseName;
+#ifdef KARTELLO_HAVE_LIBPQ
+    if (pgConnection(database()))
+        m_watchdog = std::make_unique<ServerWatchdog>();
+#endif
     const QString reason = foreignReason(database(), tableNames());
     if (!reason.isEmpty())
         failOpen(notOurs(databaseName, reason));
@@ -225,6 +258,52 @@ void TDatabase::close() {
     m_filePath.clear();
     m_writeProblem.clear();
     m_transactionDepth = 0;
+    m_server.clear();
+    m_watchdog.reset();
+    m_timedOut = false;
+    m_lost = false;
+}
+
+int TDatabase::serverSocket() const {
+#ifdef KARTELLO_HAVE_LIBPQ
+    if (PGconn* connection = pgConnection(database()))
+        return PQsocket(connection);
+#endif
+    return -1;
+}
+
+bool TDatabase::connectionBroken() const {
+#ifdef KARTELLO_HAVE_LIBPQ
+    if (PGconn* connection = pgConnection(database()))
+        return PQstatus(connection) == CONNECTION_BAD;
+#endif
+    return false;
+}
+
+void TDatabase::fail(const QSqlError& error) const {
+    if (!m_server.isEmpty()) {
+        m_lost = true;
+        if (m_timedOut) {
+            throw DbConnectionLost(
+                m_server,
+                QCoreApplication::translate("TDatabase",
+                                            "Der Server hat nicht innerhalb von %1 s geantwortet.")
+                    .arg(m_bounds.statementSeconds + 2),
+                error);
+        }
+        // The server's last words before it ends the connection (shutting
+        // down, connection failure) may come before the client library has
+        // seen the connection close.
+        const QString code = error.nativeErrorCode();
+        if (connectionBroken() || code.startsWith(QLatin1String("57P0")) ||
+            code.startsWith(QLatin1String("08"))) {
+            throw DbConnectionLost(
+                m_server,
+                QCoreApplication::translate("TDatabase", "Die Verbindung ist abgebrochen."), error);
+        }
+        m_lost = false;
+    }
+    throw DbError(error);
 }
 
 bool TDatabase::isOpen() const {
@@ -296,20 +375,55 @@ QSqlQuery TDatabase::exec(const QString& text, const QVariantList& values, bool 
     const QString sql = m_dialect.mapStatement(text);
     if (m_observer)
         m_observer(sql);
+    renewIfBroken();
+    try {
+        return run(sql, values, forwardOnly);
+    } catch (const DbConnectionLost& lost) {
+        // A server that did not answer in time is not asked again now: that
+        // would double the wait. Inside a transaction the work is lost as a
+        // whole; its owner decides about trying again.
+        const bool read = sql.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive);
+        const bool notRun = lost.sqlError().nativeErrorCode().startsWith(QLatin1String("57P0"));
+        if (m_timedOut || m_transactionDepth > 0 || !(read || notRun))
+            throw;
+        renew();
+        return run(sql, values, forwardOnly);
+    }
+}
+
+void TDatabase::renewIfBroken() const {
+    if (!m_server.isEmpty() && m_transactionDepth == 0 && (m_lost || connectionBroken()))
+        renew();
+}
+
+void TDatabase::renew() const {
+    // The same connection object, opened again: the grids' models hold it
+    // too, and work on the new connection as well.
+    QSqlDatabase db = database();
+    db.close();
+    if (!bounded([&] { return db.open(); })) {
+        throw DbConnectionLost(
+            m_server, QCoreApplication::translate("TDatabase", "Der Server ist nicht erreichbar."),
+            db.lastError());
+    }
+    m_lost = false;
+}
+
+QSqlQuery TDatabase::run(const QString& sql, const QVariantList& values, bool forwardOnly) const {
     QSqlQuery query(database());
     query.setForwardOnly(forwardOnly);
     if (values.isEmpty()) {
         // Unprepared: PostgreSQL cannot prepare DDL.
-        if (!query.exec(sql))
-            throw DbError(query.lastError());
+        if (!bounded([&] { return query.exec(sql); }))
+            fail(query.lastError());
         return query;
     }
-    if (!query.prepare(sql))
-        throw DbError(query.lastError());
+    if (!bounded([&] { return query.prepare(sql); }))
+        fail(query.lastError());
     for (const QVariant& value : values)
         query.addBindValue(value);
-    if (!query.exec())
-        throw DbError(query.lastError());
+    if (!bounded([&] { return query.exec(); }))
+        fail(query.lastError());
     return query;
 }
 

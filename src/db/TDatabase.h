@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ServerWatchdog.h"
 #include "SqlDialect.h"
 
 #include <QSqlDatabase>
@@ -9,6 +10,7 @@
 #include <QVariantList>
 #include <exception>
 #include <functional>
+#include <memory>
 
 struct SchemaTable;
 
@@ -28,6 +30,17 @@ public:
     // Told true when work that may take a moment starts and false when it
     // ends (the window shows the SQL-wait cursor meanwhile); see DbBusyScope.
     using BusyIndicator = std::function<void(bool busy)>;
+
+    // How long the program waits for a database server: for a connection
+    // (the client library's connect_timeout, at least 2 s) and for one
+    // statement (the server cancels it after statementSeconds; a server that
+    // does not answer at all is given up 2 s later). Without bounds a paused
+    // server, or a host where something listens but never answers, would
+    // freeze the window for good.
+    struct ServerBounds {
+        int connectSeconds = 10;
+        int statementSeconds = 30;
+    };
 
     TDatabase();
     ~TDatabase();
@@ -49,11 +62,16 @@ public:
     // or its folder write-protected) is opened; writeProblem() says why
     // nothing can be stored in it.
     void openFile(const QString& filePath);
-    // Opens a database server through a Qt driver ("QPSQL"). Throws
-    // DbOpenError when the connection fails.
+    // Opens a database server through a Qt driver ("QPSQL") within the
+    // bounds set by setServerBounds(). Throws DbOpenError when the
+    // connection fails.
     void openServer(const QString& driver, const QString& host, int port,
                     const QString& databaseName, const QString& user, const QString& password);
     void close();
+
+    // Take effect at the next openServer().
+    void setServerBounds(const ServerBounds& bounds) { m_bounds = bounds; }
+    const ServerBounds& serverBounds() const { return m_bounds; }
 
     bool isOpen() const;
     // Empty while the open database takes writes; else, in the active
@@ -81,8 +99,14 @@ public:
     bool CreateTable(const QString& table);
 
     // Runs one statement with its positional ("?") values bound. The text is
-    // adapted to the engine first. Throws DbError on failure. Queries come
-    // back forward-only unless `forwardOnly` is false (grids need to scroll).
+    // adapted to the engine first. Throws DbError on failure; on a server,
+    // DbConnectionLost when the connection broke or the server did not
+    // answer within its bound. A server connection that broke (the server
+    // was restarted) is connected anew first; a statement that broke with
+    // it is repeated once on the new connection when it cannot have written
+    // anything (a read outside a transaction, or a statement the server
+    // refused because it was shutting down). Queries come back forward-only
+    // unless `forwardOnly` is false (grids need to scroll).
     QSqlQuery exec(const QString& text, const QVariantList& values = {},
                    bool forwardOnly = true) const;
 
@@ -113,6 +137,35 @@ public:
 private:
     friend class DbTransaction;
 
+    // Runs one call into the server's client library under the statement
+    // bound (directly on a file database); see ServerWatchdog.
+    template <class Call> auto bounded(Call&& call) const {
+        if (!m_watchdog)
+            return call();
+        const int socket = serverSocket();
+        if (socket < 0)
+            return call();
+        m_watchdog->Arm(socket, std::chrono::milliseconds(1000 * m_bounds.statementSeconds + 2000));
+        struct Disarm {
+            const TDatabase& db;
+            ~Disarm() { db.m_timedOut = db.m_watchdog->Disarm(); }
+        } disarm{*this};
+        return call();
+    }
+    // The server connection's socket, -1 when there is none.
+    int serverSocket() const;
+    // Whether the server connection is broken (the client library says so).
+    bool connectionBroken() const;
+    // Outside a transaction, a server connection known to be broken is
+    // connected anew before anything is sent on it; throws DbConnectionLost
+    // when the server is still away.
+    void renewIfBroken() const;
+    void renew() const;
+    // Runs one statement; throws as exec() does, without a second attempt.
+    QSqlQuery run(const QString& sql, const QVariantList& values, bool forwardOnly) const;
+    // The error to throw for a failed call: DbConnectionLost when the server
+    // connection is broken or timed out, else DbError.
+    [[noreturn]] void fail(const QSqlError& error) const;
     void createTable(const SchemaTable& table);
     void failOpen(const QString& message);
     static QString writeFailure(const QString& path, const QSqlError& error);
@@ -125,4 +178,11 @@ private:
     StatementObserver m_observer;
     BusyIndicator m_busy;
     int m_transactionDepth = 0;
+    ServerBounds m_bounds;
+    // The server, "host:port/database", for messages; empty for a file.
+    QString m_server;
+    std::unique_ptr<ServerWatchdog> m_watchdog;
+    mutable bool m_timedOut = false;
+    // The server connection was found lost; renewed before the next work.
+    mutable bool m_lost = false;
 };

@@ -15,6 +15,10 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 QStringList g_notices; // "caption|text"
@@ -64,6 +68,8 @@ private slots:
     void unwritableDatabaseIsToldOnce();
     void unreachableServerOffersTheFileDatabase_data();
     void unreachableServerOffersTheFileDatabase();
+    void silentServerIsGivenUpWithinItsBound();
+    void absurdHostNameIsShownShortened();
     void reachableServerGetsTheFullSchema();
 };
 
@@ -279,6 +285,48 @@ void tst_StartDatabase::unreachableServerOffersTheFileDatabase() {
     QCOMPARE(QFile::exists(TDatabase::DefaultFilePath(dir.path())), goOn);
     if (goOn)
         QCOMPARE(sqliteObjects(db, "table").size(), 8);
+}
+
+// Something listens at the server's address but never says a word: the
+// connection is given up after its bound, and the usual question comes.
+void tst_StartDatabase::silentServerIsGivenUpWithinItsBound() {
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    QVERIFY(listener >= 0);
+    auto closeListener = qScopeGuard([listener] { ::close(listener); });
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    QVERIFY(::bind(listener, reinterpret_cast<sockaddr*>(&address), length) == 0);
+    QVERIFY(::listen(listener, 8) == 0);
+    QVERIFY(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) == 0);
+
+    ConnectionChoice choice = unreachableServer();
+    choice.host = "127.0.0.1";
+    choice.port = ntohs(address.sin_port);
+    g_answer = false;
+    QTemporaryDir dir;
+    TDatabase db;
+    db.setServerBounds({2, 1});
+    QCOMPARE(StartDatabase(db, dir.path(), choice), DatabaseStart::Quit);
+    QCOMPARE(g_questions.size(), 1);
+    QVERIFY2(g_questions.front().startsWith("Keine Verbindung zum Datenbank-Server:\nrl@127.0.0.1:"),
+             qPrintable(g_questions.front()));
+}
+
+// A line of megabytes as the host (a damaged Kartello.ini): the question
+// shows it shortened.
+void tst_StartDatabase::absurdHostNameIsShownShortened() {
+    ConnectionChoice choice = unreachableServer();
+    choice.host = QString(4 * 1024 * 1024, QLatin1Char('h'));
+    g_answer = false;
+    QTemporaryDir dir;
+    TDatabase db;
+    QCOMPARE(StartDatabase(db, dir.path(), choice), DatabaseStart::Quit);
+    QCOMPARE(g_questions.size(), 1);
+    QVERIFY2(g_questions.front().size() < 2000, qPrintable(g_questions.front().left(2000)));
+    QVERIFY(g_questions.front().contains("rl@hhhh"));
+    QVERIFY(g_questions.front().contains("Mit der Datei-Datenbank weiterarbeiten?"));
 }
 
 void tst_StartDatabase::reachableServerGetsTheFullSchema() {

@@ -53,6 +53,8 @@ private slots:
     void failingStatementSkipsTheRestOfItsTable();
     void closedConnectionChecksNothing();
     void createdColumnsAndKeys();
+    void retryPossibleByEngineCode_data();
+    void retryPossibleByEngineCode();
 };
 
 void tst_TDatabase::openCreatesFolderAndFileInWalMode() {
@@ -246,6 +248,30 @@ void tst_TDatabase::createdColumnsAndKeys() {
         "insert into Tracks (TourID,TabID,RaceID,Track,ShortName) values (1,1,1,1,'A')";
     QVERIFY(q.exec(row));
     QVERIFY(!q.exec(row));
+}
+
+// SQLite's result codes and PostgreSQL's SQLSTATEs (five characters, often
+// all digits) are told apart: a refused statement is not worth repeating, a
+// busy file, a full disk or a lost server is.
+void tst_TDatabase::retryPossibleByEngineCode_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("retry");
+    QTest::newRow("SQLite busy") << "5" << true;
+    QTest::newRow("SQLite disk full") << "13" << true;
+    QTest::newRow("SQLite busy, extended") << "517" << true;
+    QTest::newRow("SQLite unique key") << "2067" << false;
+    QTest::newRow("PostgreSQL disk full") << "53100" << true;
+    QTest::newRow("PostgreSQL connection failure") << "08006" << true;
+    QTest::newRow("PostgreSQL statement bound") << "57014" << true;
+    QTest::newRow("PostgreSQL unique key") << "23505" << false;
+    QTest::newRow("PostgreSQL syntax") << "42601" << false;
+}
+
+void tst_TDatabase::retryPossibleByEngineCode() {
+    QFETCH(QString, code);
+    QFETCH(bool, retry);
+    const DbError error(QSqlError("driver", "database", QSqlError::StatementError, code));
+    QCOMPARE(error.retryPossible(), retry);
 }
 
 QTEST_GUILESS_MAIN(tst_TDatabase)
