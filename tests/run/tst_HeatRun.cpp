@@ -736,7 +736,7 @@ void tst_HeatRun::killedRunIsOfferedAtTheNextStart() {
     r.run->NeuerStart1Click();
     QVERIFY2(s.stuckAt.isEmpty(), qPrintable(s.stuckAt));
     QCOMPARE(r.host.unfinishedAsked, QStringList{left[0].Description()});
-    QVERIFY(r.host.unfinishedAsked[0].contains(QStringLiteral("Lauf 1: 2 Durchg")));
+    QVERIFY(r.host.unfinishedAsked[0].contains(QStringLiteral("Start 1: 2 Läufe")));
     switch (Choice(choice)) {
     case Choice::Continue: {
         // Heats 3 and 4 with the line-up moved on twice, then the result:
