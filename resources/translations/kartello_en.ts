@@ -830,6 +830,38 @@ Go on with the file database? (No ends the program.)</translation>
         <source>Die Einstellungen konnten nicht gespeichert werden:</source>
         <translation>The settings could not be saved:</translation>
     </message>
+    <message>
+        <source>Dieser Start wurde nicht beendet:</source>
+        <translation>This run was not finished:</translation>
+    </message>
+    <message>
+        <source>Mit dem nächsten Lauf fortsetzen (gleiche Aufstellung, die gespeicherten Läufe zählen) oder ganz verwerfen? Bis dahin beginnt auf diesem Rennen kein anderer Start.</source>
+        <translation>Continue with the next heat (same line-up, the stored heats count) or discard it whole? Until then no other run starts on this race.</translation>
+    </message>
+    <message>
+        <source>Fortsetzen</source>
+        <translation>Continue</translation>
+    </message>
+    <message>
+        <source>Verwerfen</source>
+        <translation>Discard</translation>
+    </message>
+    <message>
+        <source>Später</source>
+        <translation>Later</translation>
+    </message>
+    <message>
+        <source>Nicht beendete Starts:</source>
+        <translation>Unfinished runs:</translation>
+    </message>
+    <message>
+        <source>&quot;Neuer Start&quot; auf dem Rennen bietet an, den Start fortzusetzen oder zu verwerfen.</source>
+        <translation>&quot;New start&quot; on the race offers to continue or discard the run.</translation>
+    </message>
+    <message>
+        <source>NICHT GESPEICHERT: dieses Ergebnis konnte nicht in der Datenbank gespeichert werden.</source>
+        <translation>NOT STORED: this result could not be stored in the database.</translation>
+    </message>
 </context>
 <context>
     <name>TGroupsDlg</name>
@@ -1014,6 +1046,26 @@ Go on with the file database? (No ends the program.)</translation>
     <message>
         <source>Neue Aufstellung!</source>
         <translation>New line-up!</translation>
+    </message>
+    <message>
+        <source>Interface antwortet nicht: Kabel und Box prüfen, dann P</source>
+        <translation>Interface does not answer: check cable and box, then P</translation>
+    </message>
+    <message>
+        <source>Lauf %1 nicht gespeichert: %2. Nochmal versuchen? N beendet den ganzen Start</source>
+        <translation>Heat %1 not stored: %2. Try again? N ends the whole run</translation>
+    </message>
+    <message>
+        <source>Ergebnis nicht gespeichert: %1. Nochmal versuchen? N zeigt es ungespeichert</source>
+        <translation>Result not stored: %1. Try again? N shows it unstored</translation>
+    </message>
+    <message>
+        <source>Datenbank von einer anderen Station gesperrt: neuer Versuch, noch %1 sec.</source>
+        <translation>Database locked by another station: trying again, %1 sec. left</translation>
+    </message>
+    <message>
+        <source>Der Start kann nicht fortgesetzt werden: alle Läufe sind gespeichert (Bahnen geändert?). Verwerfen Sie ihn.</source>
+        <translation>The run cannot be continued: all heats are stored (lanes changed?). Discard it.</translation>
     </message>
 </context>
 <context>
@@ -1383,6 +1435,13 @@ Go on with the file database? (No ends the program.)</translation>
     <message>
         <source>Der Titel ist länger als %1 Zeichen.</source>
         <translation>The title is longer than %1 characters.</translation>
+    </message>
+</context>
+<context>
+    <name>UnfinishedRun</name>
+    <message>
+        <source>Rennen &quot;%1&quot; (Turnier %2), Start %3: %4 Läufe gespeichert</source>
+        <translation>Race &quot;%1&quot; (tournament %2), run %3: %4 heats stored</translation>
     </message>
 </context>
 <context>

@@ -152,11 +152,11 @@ bool MainRunHost::ShowSegmentDialog(std::array<int32_t, 8>& segments) {
 
 TRunHost::UnfinishedChoice MainRunHost::AskUnfinishedRun(const QString& description) {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Kartello"),
-                    TForm1::tr("Dieser Lauf wurde nicht beendet:") + QLatin1Char('\n') +
+                    TForm1::tr("Dieser Start wurde nicht beendet:") + QLatin1Char('\n') +
                         description + QLatin1Char('\n') +
-                        TForm1::tr("Mit dem nächsten Durchgang fortsetzen (gleiche Aufstellung, "
-                                   "die gespeicherten Durchgänge zählen) oder ganz verwerfen? "
-                                   "Bis dahin startet auf diesem Rennen kein anderer Lauf."),
+                        TForm1::tr("Mit dem nächsten Lauf fortsetzen (gleiche Aufstellung, die "
+                                   "gespeicherten Läufe zählen) oder ganz verwerfen? Bis dahin "
+                                   "beginnt auf diesem Rennen kein anderer Start."),
                     QMessageBox::NoButton, &m_form);
     QPushButton* resume = box.addButton(TForm1::tr("Fortsetzen"), QMessageBox::AcceptRole);
     QPushButton* discard = box.addButton(TForm1::tr("Verwerfen"), QMessageBox::DestructiveRole);

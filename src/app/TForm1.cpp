@@ -669,9 +669,9 @@ void TForm1::TellUnfinishedRuns() {
     QStringList lines;
     for (const UnfinishedRun& run : runs)
         lines << run.Description();
-    ShowNotice(tr("Nicht beendete Läufe:") + QLatin1Char('\n') + lines.join(QLatin1Char('\n')) +
+    ShowNotice(tr("Nicht beendete Starts:") + QLatin1Char('\n') + lines.join(QLatin1Char('\n')) +
                QLatin1Char('\n') +
-               tr("\"Neuer Start\" auf dem Rennen bietet an, den Lauf fortzusetzen oder zu "
+               tr("\"Neuer Start\" auf dem Rennen bietet an, den Start fortzusetzen oder zu "
                   "verwerfen."));
 }
 

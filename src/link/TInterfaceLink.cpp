@@ -363,7 +363,17 @@ void TInterfaceLink::SetSimulation(bool on) {
 }
 
 bool TInterfaceLink::AskSimulationBeforeRace() {
-    if (ByteCount != 0)
+    // The box fell silent since the last check (a pulled cable, plugged in
+    // again, or a box switched on again): check it afresh before asking,
+    // as a double click on the panel would.
+    if (BoxSilent()) {
+        try {
+            InterfaceInfoDblClick();
+        } catch (const TESerialCommunication&) {
+            // the panel says that the port cannot be opened
+        }
+    }
+    if (ByteCount != 0 && !BoxSilent())
         return true;
     const QString question =
         tr("Interface nicht bereit! Möchten Sie mit Interface-Simulation starten?");

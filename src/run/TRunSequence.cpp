@@ -2,7 +2,9 @@
 
 #include "Standings.h"
 #include "THresTimer.h"
+#include "TESerialCommunication.h"
 #include "TInterfaceLink.h"
+#include "TSerialCommunication.h"
 #include "TRaceDriverA.h"
 #include "TSettings.h"
 
@@ -299,6 +301,14 @@ void TRunSequence::KeyDown(int key) {
             CancelRequested = true;
         break;
     case KeyAction::Resume:
+        // The box was silent (a pulled cable, plugged in again): the port
+        // is opened afresh first, as a double click on the link's panel
+        // does, since the old one hears nothing from the box any more. If
+        // it cannot be opened, the run stays paused and says what to do.
+        if (m_link.BoxSilent() && !RecheckLink()) {
+            ShowInfo(LinkDownText());
+            break;
+        }
         // Bytes that came before the key are judged as paused.
         m_link.InterfaceReceiveData();
         PauseCountdown = 0;
@@ -321,6 +331,19 @@ void TRunSequence::KeyDown(int key) {
         m_host.SetPowerButtonEnabled(true);
         break;
     }
+}
+
+bool TRunSequence::RecheckLink() {
+    try {
+        m_link.InterfaceInfoDblClick();
+    } catch (const TESerialCommunication&) {
+        return false; // the panel says why
+    }
+    return m_link.Interface().GetActive();
+}
+
+QString TRunSequence::LinkDownText() {
+    return tr("Interface antwortet nicht: Kabel und Box prüfen, dann P");
 }
 
 bool TRunSequence::AskInline(const QString& question, bool defaultAnswer) {

@@ -132,6 +132,8 @@ public:
     static QString PromptText(const QString& question); // "<question> (J/N)"
     static QString RaceXYText(int heat, int heats);    // "Lauf 1 von 4"
     static QString NewLineUpText();                    // "Neue Aufstellung!"
+    // P in a pause while the box is silent, and the port cannot be opened.
+    static QString LinkDownText();
     // A heat's rows or the run's result could not be stored: the question
     // whether to try again, with the engine's reason.
     static QString HeatNotStoredText(int heat, const QString& reason);
@@ -159,6 +161,9 @@ private:
     // reason): J tries again, N gives up.
     bool StoreWithRetry(const std::function<QString(const QString& reason)>& question,
                         const std::function<void()>& write);
+    // Closes the port and opens it again, as a double click on the link's
+    // panel does; true when it is open.
+    bool RecheckLink();
     // Puts the drivers of an unfinished run back on the lanes as they stand
     // for its next heat, with the laps of the heats stored.
     void PutBackOnLanes(const UnfinishedRun& run);

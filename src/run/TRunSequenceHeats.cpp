@@ -40,7 +40,7 @@ QString TRunSequence::NewLineUpText() {
 }
 
 QString TRunSequence::HeatNotStoredText(int heat, const QString& reason) {
-    return tr("Lauf %1 nicht gespeichert: %2. Nochmal versuchen? N beendet den Lauf")
+    return tr("Lauf %1 nicht gespeichert: %2. Nochmal versuchen? N beendet den ganzen Start")
         .arg(heat)
         .arg(reason);
 }
@@ -368,7 +368,7 @@ void TRunSequence::PutBackOnLanes(const UnfinishedRun& run) {
 }
 
 QString TRunSequence::CannotContinueText() {
-    return tr("Der Lauf kann nicht fortgesetzt werden: alle Durchgänge sind gespeichert "
+    return tr("Der Start kann nicht fortgesetzt werden: alle Läufe sind gespeichert "
               "(Bahnen geändert?). Verwerfen Sie ihn.");
 }
 

@@ -9,7 +9,7 @@
 
 QString UnfinishedRun::Description() const {
     return QCoreApplication::translate(
-               "UnfinishedRun", "Rennen \"%1\" (Turnier %2), Lauf %3: %4 Durchgänge gespeichert")
+               "UnfinishedRun", "Rennen \"%1\" (Turnier %2), Start %3: %4 Läufe gespeichert")
         .arg(tableName)
         .arg(tourID)
         .arg(raceID)

@@ -25,7 +25,7 @@ struct UnfinishedRun {
     int heatsStored = 0;
     std::vector<Driver> drivers; // as they stood in the first heat
 
-    // "Rennen "Lauf A" (Turnier 1), Lauf 3: 2 Durchgänge gespeichert"
+    // "Rennen "Lauf A" (Turnier 1), Start 3: 2 Läufe gespeichert"
     QString Description() const;
 };
 

@@ -37,10 +37,12 @@ public:
             return false;
         const QByteArray path = ptsname(m_master);
         m_slave = ::open(path.constData(), O_RDWR | O_NOCTTY); // keeps the line up
+        ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
         qputenv("KARTELLO_COM2", path);
         m_port = &r.port;
         r.port.SetCounter(&r.clock);
         r.port.SetCOMPort(cpCOM2);
+        r.link.ComPort = 1; // COM2, as the settings name it
         r.port.Open();
         return r.port.GetActive();
     }
@@ -55,6 +57,18 @@ public:
         while (m_port->GetInQue() == before && !waited.hasExpired(5000))
             QThread::yieldCurrentThread();
         return m_port->GetInQue() > before;
+    }
+    // What the program has written to the line since the last call.
+    QByteArray take() {
+        QByteArray bytes;
+        char buffer[256];
+        for (;;) {
+            const ssize_t n = ::read(m_master, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            bytes.append(buffer, int(n));
+        }
+        return bytes;
     }
     ~TestLine() {
         if (m_port)
@@ -93,6 +107,7 @@ private slots:
     void abortQuestionGivesWayAtTheEnd();
     void passInTheLastPollCounts();
     void silentBoxPauseCanBeEnded();
+    void silentBoxIsCheckedAgainOnResume();
     void endOfProgramEndsTheRunWhole_data();
     void endOfProgramEndsTheRunWhole();
     void failedStores_data();
@@ -506,6 +521,40 @@ void tst_HeatRun::silentBoxPauseCanBeEnded() {
     QVERIFY(r.host.menusEnabled);
 }
 
+void tst_HeatRun::silentBoxIsCheckedAgainOnResume() {
+    // The box fell silent and the run paused; the cable is plugged in
+    // again: P opens the port afresh and wakes the box (as a double click
+    // on the link's panel does) before the run goes on.
+    prepare(true);
+    Rig& r = *m_rig;
+    TestLine line;
+    QVERIFY(line.open(r));
+    Script s(r);
+    armedHeat(s, [&] {
+        r.at(3000);
+        r.link.Supervise();
+        r.link.Supervise(); // a second without a byte
+    });
+    rollout(s, 1);
+    QByteArray written;
+    bool resumed = false;
+    s.when(
+        "paused", [&] { return r.host.info == TRunSequence::PauseText(); },
+        [&] {
+            line.take();
+            r.key(Qt::Key_P);
+            written = line.take();
+            resumed = r.running() && r.run->PauseCountdown == 0;
+            r.at(HeatMs);
+        });
+    rollout(s, 1);
+    r.run->NeuerStart1Click();
+    QVERIFY2(s.stuckAt.isEmpty(), qPrintable(s.stuckAt));
+    QVERIFY(resumed);
+    QVERIFY2(written.startsWith(QByteArray(1, '\0')), written.toHex().constData());
+    QVERIFY(r.port.GetActive());
+}
+
 void tst_HeatRun::endOfProgramEndsTheRunWhole_data() {
     QTest::addColumn<QString>("when");
     QTest::addColumn<int>("tracksBefore"); // stored when the end came
@@ -736,7 +785,7 @@ void tst_HeatRun::killedRunIsOfferedAtTheNextStart() {
     r.run->NeuerStart1Click();
     QVERIFY2(s.stuckAt.isEmpty(), qPrintable(s.stuckAt));
     QCOMPARE(r.host.unfinishedAsked, QStringList{left[0].Description()});
-    QVERIFY(r.host.unfinishedAsked[0].contains(QStringLiteral("Lauf 1: 2 Durchg")));
+    QVERIFY(r.host.unfinishedAsked[0].contains(QStringLiteral("Start 1: 2 Läufe")));
     switch (Choice(choice)) {
     case Choice::Continue: {
         // Heats 3 and 4 with the line-up moved on twice, then the result:
