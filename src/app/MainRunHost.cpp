@@ -151,3 +151,7 @@ bool MainRunHost::ShowSegmentDialog(std::array<int32_t, 8>& segments) {
 void MainRunHost::ShowRunResult() {
     m_form.Rennergebnisladen1Click();
 }
+
+void MainRunHost::ShowRecordText(const QString& text) {
+    m_form.RecordPanel->setText(text);
+}

@@ -36,6 +36,7 @@ public:
     bool ShowStartLights(int32_t countdownSeconds) override;
     bool ShowSegmentDialog(std::array<int32_t, 8>& segments) override;
     void ShowRunResult() override;
+    void ShowRecordText(const QString& text) override;
 
 private:
     TForm1& m_form;

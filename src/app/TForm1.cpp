@@ -8,6 +8,8 @@
 #include "TDatabase.h"
 #include "TDlgInterface.h"
 #include "TDlgSetup.h"
+#include "QtSpeechSink.h"
+#include "TSpeechAnnouncer.h"
 #include "TDlgTraining.h"
 #include "TDlgZeit.h"
 #include "TESerialCommunication.h"
@@ -138,6 +140,7 @@ TForm1::TForm1(QWidget* parent, std::unique_ptr<TSoundPlayer::Output> soundOutpu
 
     // Start-up, in the order the parts depend on each other.
     RaisePriority();
+    const bool soundOutputGiven = soundOutput != nullptr;
     WaveDevicePresent = soundOutput ? true : TSoundPlayer::DetectWaveDevice();
     Link->SetNoticeHandler([](const QString& text) { ShowNotice(text); });
     Link->SetQuestionHandler([](const QString& text) { return AskYesNo(text); });
@@ -163,6 +166,14 @@ TForm1::TForm1(QWidget* parent, std::unique_ptr<TSoundPlayer::Output> soundOutpu
                        ? new TSoundPlayer(WorkingDirectory, std::move(soundOutput), true, this)
                        : new TSoundPlayer(WorkingDirectory, this);
     MediaPlayer1->BindSettings(Settings);
+    // The voice of the race: the platform's engine in the program; a window
+    // built with a recording sound output (tests) stays silent.
+    Speech = new TSpeechAnnouncer(soundOutputGiven ? std::unique_ptr<SpeechSink>()
+                                                   : std::make_unique<QtSpeechSink>(),
+                                  this);
+    Announcements.Load(ConnectionChoice::FilePath(WorkingDirectory));
+    MediaPlayer1->SetStartedHandler(
+        [this](const QString& path) { Speech->CueStarted(TSpeechAnnouncer::WavDurationMs(path)); });
 
     Link->RelayBits = 0;
     ViewFirst->hide();
@@ -174,6 +185,8 @@ TForm1::TForm1(QWidget* parent, std::unique_ptr<TSoundPlayer::Output> soundOutpu
     Run = new TRunSequence(*RunHost, *Timer, *Link, Track, Live, Settings, this);
     Run->LanesInUse = LanesInUse;
     Run->SetDatabase(Connection1.get());
+    Run->Announcer.SetAnnouncer(Speech);
+    Run->Announcer.SetSwitches(&Announcements);
     connect(Link, &TInterfaceLink::InterfaceInfoChanged, this, &TForm1::ShowInterfaceInfo);
     connect(Link, &TInterfaceLink::PowerDisplayChanged, this, &TForm1::ShowPower);
     connect(Link, &TInterfaceLink::SimulationChanged, this, [this](bool on) {
@@ -214,6 +227,14 @@ void TForm1::CreateDialogs() {
     DlgSetup = new TDlgSetup(this);
     DlgSetup->SetSettings(&Settings);
     DlgSetup->SetLanes(Track);
+    DlgSetup->SetAnnouncements(&Announcements, ConnectionChoice::FilePath(WorkingDirectory),
+                               [this] {
+                                   if (Speech->Available())
+                                       return QString();
+                                   const QString why = Speech->Problem();
+                                   return why.isEmpty() ? tr("Keine Sprachausgabe eingerichtet.")
+                                                        : why;
+                               });
     DlgSetup->SetPowerToggle([this] { Fahrstroman1Click(); });
     DlgInterface = new TDlgInterface(*Link, this);
     DlgInterface->SetSettings(&Settings);
@@ -229,6 +250,8 @@ void TForm1::CreateDialogs() {
     FahrerDlg->SetDatabase(Connection1.get());
     FahrerDlg->SetPowerToggle([this] { Fahrstroman1Click(); });
     RunResultPreview = new TReportPreview(this);
+    RecordsPreview = new TReportPreview(this);
+    RecordsPreview->SetPowerToggle([this] { Fahrstroman1Click(); });
     RunResultPreview->SetPowerToggle([this] { Fahrstroman1Click(); });
     TabellenAdm = new TTabellenAdm(this);
     TabellenAdm->SetDatabase(Connection1.get());
@@ -450,6 +473,11 @@ void TForm1::CreateControls() {
         statusBar()->addWidget(l, i == 4 ? 1 : 0);
         StatusPanel[size_t(i)] = l;
     }
+    RecordPanel = new QLabel(this);
+    RecordPanel->setObjectName(QStringLiteral("RecordPanel"));
+    RecordPanel->setAlignment(Qt::AlignCenter);
+    RecordPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    statusBar()->addPermanentWidget(RecordPanel);
     statusBar()->setSizeGripEnabled(false);
 
     connect(ElasticForm1, &TElasticForm::AfterResize, this, &TForm1::ElasticForm1AfterResize);
@@ -474,6 +502,7 @@ void TForm1::CreateMenu() {
     Rennergebnisladen1 = Tabellen1->addAction(QString());
     TabRennen = Tabellen1->addAction(QString());
     TabRennen->setEnabled(false);
+    Bahnrekorde1 = Tabellen1->addAction(QString());
 
     Konfiguration1 = bar->addMenu(QString());
     Einstellungen1 = Konfiguration1->addAction(QString());
@@ -486,6 +515,7 @@ void TForm1::CreateMenu() {
     Fahrstroman1->setChecked(true);
     Bahnwechseldeaktiviert1 = Konfiguration1->addAction(QString());
     Bahnwechseldeaktiviert1->setCheckable(true);
+    RekordeZuruecksetzen1 = Konfiguration1->addAction(QString());
     Konfiguration1->addSeparator();
     Deutsch1 = Konfiguration1->addAction(QString());
     English1 = Konfiguration1->addAction(QString());
@@ -508,6 +538,8 @@ void TForm1::CreateMenu() {
     connect(NeuerStart1, &QAction::triggered, this, &TForm1::NeuerStart1Click);
     connect(Einstellungen1, &QAction::triggered, this, &TForm1::Einstellungen1Click);
     connect(Beenden1, &QAction::triggered, this, &TForm1::Beenden1Click);
+    connect(Bahnrekorde1, &QAction::triggered, this, &TForm1::Bahnrekorde1Click);
+    connect(RekordeZuruecksetzen1, &QAction::triggered, this, &TForm1::RekordeZuruecksetzen1Click);
     connect(Bahnwechseldeaktiviert1, &QAction::triggered, this,
             &TForm1::Bahnwechseldeaktiviert1Click);
     connect(VelmoranHilfe1, &QAction::triggered, this, &TForm1::VelmoranHilfe1Click);
@@ -538,6 +570,8 @@ void TForm1::RetranslateUi() {
     Fahrerliste1->setText(tr("Globale Fahrerliste"));
     Rennergebnisladen1->setText(tr("Rennergebnis laden"));
     TabRennen->setText(tr("Tabellen Rennen"));
+    Bahnrekorde1->setText(tr("Bahnrekorde"));
+    RekordeZuruecksetzen1->setText(tr("Rekorde zurücksetzen"));
     Konfiguration1->setTitle(tr("Konfiguration"));
     Einstellungen1->setText(tr("Allgemeine Einstellungen"));
     InterfaceCfg->setText(tr("Interface Einstellungen"));

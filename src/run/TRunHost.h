@@ -100,4 +100,9 @@ public:
     virtual bool ShowSegmentDialog(std::array<int32_t, 8>& segments) = 0;
     // The run's result report, previewed modally.
     virtual void ShowRunResult() = 0;
+
+    // ---- Track records.
+    // The records of the running mode and track, one line for the race
+    // panel or the status bar (empty: none yet).
+    virtual void ShowRecordText(const QString& text) { (void)text; }
 };

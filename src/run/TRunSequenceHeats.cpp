@@ -69,6 +69,8 @@ void TRunSequence::NeuerStart1Click() {
     InitHeatResult();
     for (TRaceDriverA* lane : m_lanes)
         lane->Reset(m_settings.MinLapTime, true);
+    BeginRecords(TrackRecords::Mode::Heat);
+    m_leaderName.clear();
 
     // What the recording reads of the run: the table now, the lanes at
     // the moment of each recording.
@@ -107,6 +109,7 @@ void TRunSequence::NeuerStart1Click() {
         }
         m_live.LapLog.clear();
 
+        Announcer.LightsBegin();
         if (!m_host.ShowStartLights(countdown)) {
             m_link.RelaysOff(8);
             AbortRequested = true;
@@ -120,9 +123,14 @@ void TRunSequence::NeuerStart1Click() {
         m_host.ClockStart();
         m_link.RelaysOn(9); // track power and the signal
         RaceRunning = true;
+        m_heat = heat;
+        m_heatBestMs = 0;
+        m_inHeat = true;
+        Announcer.StartGiven();
         RunHeatClock(heatLengthMs);
         m_host.ClockStop();
         RaceRunning = false;
+        m_inHeat = false;
         // Laps counted while the loop was ending (or while a prompt waited
         // that the clock's end cut short) still reach the log and the list.
         ProcessNewLaps();
@@ -137,6 +145,8 @@ void TRunSequence::NeuerStart1Click() {
         if (StandingsDirty)
             UpdateStandings();
         ShowInfo(QString());
+        if (m_live.LeaderLane >= 0 && m_live.LeaderLane < LanesInUse)
+            Announcer.HeatEnd(heat, SpokenName(m_live.LeaderLane));
     }
 
     CancelInline();
@@ -149,6 +159,11 @@ void TRunSequence::NeuerStart1Click() {
     if (!AbortRequested) {
         if (m_host.ShowSegmentDialog(LaneSegments)) {
             BuildHeatResult();
+            for (int i = 0; i < LanesInUse; ++i) {
+                const TRaceDriverA* lane = m_lanes[size_t(i)];
+                if (lane->Aktiv() && lane->Place() == 1)
+                    Announcer.Winner(SpokenName(i));
+            }
             // The last heat and the run's result go in together; if that
             // fails, the heats stored before go too, so that the table
             // never holds a run without its result.
@@ -158,11 +173,16 @@ void TRunSequence::NeuerStart1Click() {
                 discard = true;
             else
                 CurrentRaceID = recorded;
+            // The records of the run count once the run does.
+            if (!discard)
+                StoreRecords(table.TourID, table.TabID, CurrentRaceID);
             m_host.ShowRunResult();
         } else {
             discard = true; // "Lauf Ungültig"
         }
     }
+    if (discard || AbortRequested)
+        Records.DropPending();
     if (discard && m_db && CurrentRaceID != 0)
         DiscardRun(*m_db, record(), CurrentRaceID);
 
@@ -206,6 +226,7 @@ void TRunSequence::RunHeatClock(int32_t heatLengthMs) {
         if (t >= heatLengthMs - LastTenMs && !LastTenSeconds) {
             LastTenSeconds = true;
             m_host.PlayCue(TRunHost::Cue::LastTenSeconds);
+            Announcer.LastTenSeconds();
             ShowInfo(QStringLiteral("< 10 Sec."));
         }
         ProcessNewLaps();
