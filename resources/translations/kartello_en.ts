@@ -95,6 +95,9 @@
         <source>Die Sprachausgabe startet noch.</source>
         <translation>Speech output is still starting.</translation>
     </message>
+</context>
+<context>
+    <name>QtSpeechSink::Engine</name>
     <message>
         <source>Keine Sprachausgabe gefunden (Qt TextToSpeech ohne Engine).</source>
         <translation>No speech output found (Qt TextToSpeech without an engine).</translation>

@@ -166,11 +166,14 @@ TForm1::TForm1(QWidget* parent, std::unique_ptr<TSoundPlayer::Output> soundOutpu
                        ? new TSoundPlayer(WorkingDirectory, std::move(soundOutput), true, this)
                        : new TSoundPlayer(WorkingDirectory, this);
     MediaPlayer1->BindSettings(Settings);
-    // The voice of the race: the platform's engine in the program; a window
-    // built with a recording sound output (tests) stays silent.
-    Speech = new TSpeechAnnouncer(soundOutputGiven ? std::unique_ptr<SpeechSink>()
-                                                   : std::make_unique<QtSpeechSink>(),
-                                  this);
+    // The voice of the race: the platform's engine in the program. A window
+    // built with a recording sound output, or on the offscreen platform
+    // (tests, headless checks), has no one to listen and stays silent
+    // rather than spawning the system's speech daemon.
+    const bool listener =
+        !soundOutputGiven && QGuiApplication::platformName() != QLatin1String("offscreen");
+    Speech = new TSpeechAnnouncer(
+        listener ? std::make_unique<QtSpeechSink>() : std::unique_ptr<SpeechSink>(), this);
     Announcements.Load(ConnectionChoice::FilePath(WorkingDirectory));
     MediaPlayer1->SetStartedHandler(
         [this](const QString& path) { Speech->CueStarted(TSpeechAnnouncer::WavDurationMs(path)); });

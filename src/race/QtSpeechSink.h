@@ -3,10 +3,9 @@
 #include "SpeechSink.h"
 
 #include <QObject>
-#include <QThread>
-#include <atomic>
+#include <memory>
 
-class QTextToSpeech;
+class QThread;
 
 // The platform's speech engine through Qt TextToSpeech (on Linux
 // speech-dispatcher with espeak-ng), driven from a thread of its own: the
@@ -17,30 +16,27 @@ class QTextToSpeech;
 // failed, it is not Available and says why.
 //
 // Owned by the announcer on the GUI thread; Say and the state are called
-// there, the engine lives in the sink's thread.
+// there, the engine lives in the sink's thread. An engine still starting
+// when the sink goes is left to finish on its own: the program never waits
+// for it.
 class QtSpeechSink : public QObject, public SpeechSink {
     Q_OBJECT
 public:
     explicit QtSpeechSink(QObject* parent = nullptr);
     ~QtSpeechSink() override;
 
-    bool Available() const override { return m_state == Ready; }
+    bool Available() const override;
     QString Problem() const override;
     void Say(const QString& text, const QLocale& locale) override;
     bool Busy() const override { return m_busy; }
 
-private:
-    enum State { Starting, Ready, Failed };
-    // In the sink's thread.
-    void start();
-    void speak(const QString& text, const QLocale& locale);
+    // What the engine's thread and the sink share.
+    struct Shared;
+    class Engine;
 
-    QThread m_thread;
-    QObject* m_worker = nullptr;       // lives in m_thread
-    QTextToSpeech* m_speech = nullptr; // lives in m_thread, used only there
-    QLocale m_locale;                  // sink's thread
-    bool m_speaking = false;           // sink's thread
-    std::atomic<int> m_state{Starting};
-    QString m_problem; // written before m_state becomes Failed
-    bool m_busy = false; // GUI thread
+private:
+    std::shared_ptr<Shared> m_shared;
+    QThread* m_thread = nullptr;
+    Engine* m_engine = nullptr; // lives in m_thread
+    bool m_busy = false;        // GUI thread
 };

@@ -41,7 +41,9 @@ void TSpeechAnnouncer::Announce(const QString& text, Language language) {
     if (m_waiting)
         ++m_dropped; // the newer news replaces it
     m_waiting = Entry{text, language, m_now()};
-    Pump();
+    // Not at once: a cue that the same step of the run starts a moment
+    // later (the engines as the start lights appear) goes first.
+    m_wake.start(0);
 }
 
 void TSpeechAnnouncer::CueStarted(int durationMs) {

@@ -15,7 +15,9 @@
 // one announcement waits while another is spoken or a sound cue plays; a
 // newer one takes its place, and one that has waited longer than
 // StaleMs is dropped: a best lap called out five seconds late is noise.
-// Words start only once the cue before them is over.
+// Words start only once the cue before them is over, and never in the
+// same moment they are announced, so that a cue started right after them
+// still goes first.
 //
 // Owned by the main window beside the sound player; GUI thread. Time comes
 // from an injectable clock (ms), so tests drive it without waiting; Pump()

@@ -14,6 +14,7 @@ private slots:
     void init();
     void cleanup();
     void speaksAtOnceWhenFree();
+    void cueStartedInTheSameStepGoesFirst();
     void wordsWaitForTheCue();
     void oneWaitsAndTheNewerReplacesIt();
     void staleAnnouncementIsDropped();
@@ -44,10 +45,23 @@ void tst_TSpeechAnnouncer::cleanup() {
 void tst_TSpeechAnnouncer::speaksAtOnceWhenFree() {
     m_a->Announce("Start!", L::German);
     m_a->Announce("", L::German); // nothing to say
+    QVERIFY(m_sink->said.isEmpty()); // not inside the caller's step
+    QCoreApplication::processEvents();
     QCOMPARE(m_sink->said, QStringList{"de: Start!"});
     m_sink->finish();
     m_a->Announce("Go!", L::English);
+    m_a->Pump();
     QCOMPARE(m_sink->said, (QStringList{"de: Start!", "en: Go!"}));
+}
+
+void tst_TSpeechAnnouncer::cueStartedInTheSameStepGoesFirst() {
+    m_a->Announce("Achtung!", L::German);
+    m_a->CueStarted(1000); // the engines, as the start lights appear
+    QCoreApplication::processEvents();
+    QVERIFY(m_sink->said.isEmpty());
+    m_now += 1200;
+    m_a->Pump();
+    QCOMPARE(m_sink->said, QStringList{"de: Achtung!"});
 }
 
 void tst_TSpeechAnnouncer::wordsWaitForTheCue() {
@@ -66,6 +80,7 @@ void tst_TSpeechAnnouncer::wordsWaitForTheCue() {
 
 void tst_TSpeechAnnouncer::oneWaitsAndTheNewerReplacesIt() {
     m_a->Announce("first", L::German);
+    m_a->Pump();
     m_a->Announce("second", L::German);
     m_a->Announce("third", L::German);
     QCOMPARE(m_a->Dropped(), 1);
@@ -78,6 +93,7 @@ void tst_TSpeechAnnouncer::oneWaitsAndTheNewerReplacesIt() {
 
 void tst_TSpeechAnnouncer::staleAnnouncementIsDropped() {
     m_a->Announce("long one", L::German);
+    m_a->Pump();
     m_a->Announce("best lap", L::German);
     m_now += TSpeechAnnouncer::StaleMs + 1;
     m_sink->finish();
@@ -87,6 +103,7 @@ void tst_TSpeechAnnouncer::staleAnnouncementIsDropped() {
     QVERIFY(!m_a->Waiting());
     // Exactly three seconds old still counts.
     m_a->Announce("x", L::German);
+    m_a->Pump();
     m_a->Announce("y", L::German);
     m_now += TSpeechAnnouncer::StaleMs;
     m_sink->finish();
@@ -109,11 +126,14 @@ void tst_TSpeechAnnouncer::noEngineNoWords() {
 
 void tst_TSpeechAnnouncer::engineThatNeverFinishesDoesNotSilenceTheEvening() {
     m_a->Announce("Start!", L::German); // the engine never reports its end
+    m_a->Pump();
     m_now += 2000;
     m_a->Announce("Noch zehn Sekunden!", L::German);
+    m_a->Pump();
     QCOMPARE(m_sink->said.size(), 1); // waits while the first is spoken
     m_now += TSpeechAnnouncer::MaxUtteranceMs;
     m_a->Announce("Sieger des Laufs: Anna!", L::German);
+    m_a->Pump();
     QCOMPARE(m_sink->said.last(), QStringLiteral("de: Sieger des Laufs: Anna!"));
 }
 
