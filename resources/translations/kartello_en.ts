@@ -139,6 +139,24 @@
     </message>
 </context>
 <context>
+    <name>QtSpeechSink</name>
+    <message>
+        <source>Die Sprachausgabe startet noch.</source>
+        <translation>Speech output is still starting.</translation>
+    </message>
+</context>
+<context>
+    <name>QtSpeechSink::Engine</name>
+    <message>
+        <source>Keine Sprachausgabe gefunden (Qt TextToSpeech ohne Engine).</source>
+        <translation>No speech output found (Qt TextToSpeech without an engine).</translation>
+    </message>
+    <message>
+        <source>Die Sprachausgabe meldet einen Fehler.</source>
+        <translation>Speech output reports an error.</translation>
+    </message>
+</context>
+<context>
     <name>RaceTableFields</name>
     <message>
         <source>Bitte das Datum eingeben, zum Beispiel %1.</source>
@@ -447,6 +465,38 @@ Go on with the file database? (No ends the program.)</translation>
     <message>
         <source>Die Min. Rundenzeit kann nur zwischen 0 und %1 Sekunden sein</source>
         <translation>The min. lap time can only be between 0 and %1 seconds</translation>
+    </message>
+    <message>
+        <source>Ansagen</source>
+        <translation>Announcements</translation>
+    </message>
+    <message>
+        <source>Start:</source>
+        <translation>Start:</translation>
+    </message>
+    <message>
+        <source>Schnellste Runde:</source>
+        <translation>Fastest Lap:</translation>
+    </message>
+    <message>
+        <source>Rekord:</source>
+        <translation>Record:</translation>
+    </message>
+    <message>
+        <source>Noch 10 Sekunden:</source>
+        <translation>10 Seconds to Go:</translation>
+    </message>
+    <message>
+        <source>Laufende:</source>
+        <translation>End of Heat:</translation>
+    </message>
+    <message>
+        <source>Sieger:</source>
+        <translation>Winner:</translation>
+    </message>
+    <message>
+        <source>Keine Sprachausgabe: %1 Es bleibt bei den Sounds.</source>
+        <translation>No speech output: %1 The sounds play as before.</translation>
     </message>
 </context>
 <context>
@@ -862,6 +912,22 @@ Go on with the file database? (No ends the program.)</translation>
         <source>NICHT GESPEICHERT: dieses Ergebnis konnte nicht in der Datenbank gespeichert werden.</source>
         <translation>NOT STORED: this result could not be stored in the database.</translation>
     </message>
+    <message>
+        <source>Keine Sprachausgabe eingerichtet.</source>
+        <translation>No speech output set up.</translation>
+    </message>
+    <message>
+        <source>Bahnrekorde</source>
+        <translation>Track Records</translation>
+    </message>
+    <message>
+        <source>Rekorde zurücksetzen</source>
+        <translation>Reset Records</translation>
+    </message>
+    <message>
+        <source>Alle Bahnrekorde (Rennen und Training) der Rundenlänge %1 m löschen?</source>
+        <translation>Delete all track records (races and training) of the lap length %1 m?</translation>
+    </message>
 </context>
 <context>
     <name>TGroupsDlg</name>
@@ -1066,6 +1132,22 @@ Go on with the file database? (No ends the program.)</translation>
     <message>
         <source>Der Start kann nicht fortgesetzt werden: alle Läufe sind gespeichert (Bahnen geändert?). Verwerfen Sie ihn.</source>
         <translation>The run cannot be continued: all heats are stored (lanes changed?). Discard it.</translation>
+    </message>
+    <message>
+        <source>Trainingsrekord: noch keiner</source>
+        <translation>Training record: none yet</translation>
+    </message>
+    <message>
+        <source>Bahnrekord: noch keiner</source>
+        <translation>Track record: none yet</translation>
+    </message>
+    <message>
+        <source>Trainingsrekord %1 %2 (Bahn %3)</source>
+        <translation>Training record %1 %2 (Track %3)</translation>
+    </message>
+    <message>
+        <source>Bahnrekord %1 %2 (Bahn %3)</source>
+        <translation>Track record %1 %2 (Track %3)</translation>
     </message>
 </context>
 <context>

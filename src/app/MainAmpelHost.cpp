@@ -100,6 +100,7 @@ void MainAmpelHost::PlaySound(const QString& file) {
 }
 
 bool MainAmpelHost::ShowFalseStartDialog(uint8_t falseStartLanes) {
+    m_form.Run->AnnounceFalseStart(falseStartLanes);
     std::array<bool, TFehlstDlg::LaneCount> aktiv{};
     for (size_t i = 0; i < aktiv.size(); ++i)
         aktiv[i] = m_form.Track[i]->Aktiv();

@@ -178,3 +178,7 @@ void MainRunHost::ShowRunResult(bool stored) {
     m_form.ResultTabID = m_form.ActiveTabID;
     m_form.ShowRunResult(stored);
 }
+
+void MainRunHost::ShowRecordText(const QString& text) {
+    m_form.RecordPanel->setText(text);
+}

@@ -37,6 +37,7 @@ public:
     bool ShowSegmentDialog(std::array<int32_t, 8>& segments) override;
     UnfinishedChoice AskUnfinishedRun(const QString& description) override;
     void ShowRunResult(bool stored) override;
+    void ShowRecordText(const QString& text) override;
 
 private:
     TForm1& m_form;

@@ -10,6 +10,8 @@
 #include "TDatabase.h"
 #include "TDlgInterface.h"
 #include "TDlgSetup.h"
+#include "QtSpeechSink.h"
+#include "TSpeechAnnouncer.h"
 #include "TDlgTraining.h"
 #include "TDlgZeit.h"
 #include "TESerialCommunication.h"
@@ -141,6 +143,7 @@ TForm1::TForm1(QWidget* parent, std::unique_ptr<TSoundPlayer::Output> soundOutpu
 
     // Start-up, in the order the parts depend on each other.
     RaisePriority();
+    const bool soundOutputGiven = soundOutput != nullptr;
     WaveDevicePresent = soundOutput ? true : TSoundPlayer::DetectWaveDevice();
     Link->SetNoticeHandler([](const QString& text) { ShowNotice(text); });
     Link->SetQuestionHandler([](const QString& text) { return AskYesNo(text); });
@@ -168,6 +171,17 @@ TForm1::TForm1(QWidget* parent, std::unique_ptr<TSoundPlayer::Output> soundOutpu
                        ? new TSoundPlayer(AssetDirectory, std::move(soundOutput), true, this)
                        : new TSoundPlayer(AssetDirectory, this);
     MediaPlayer1->BindSettings(Settings);
+    // The voice of the race: the platform's engine in the program. A window
+    // built with a recording sound output, or on the offscreen platform
+    // (tests, headless checks), has no one to listen and stays silent
+    // rather than spawning the system's speech daemon.
+    const bool listener =
+        !soundOutputGiven && QGuiApplication::platformName() != QLatin1String("offscreen");
+    Speech = new TSpeechAnnouncer(
+        listener ? std::make_unique<QtSpeechSink>() : std::unique_ptr<SpeechSink>(), this);
+    Announcements.Load(ConnectionChoice::FilePath(WorkingDirectory));
+    MediaPlayer1->SetStartedHandler(
+        [this](const QString& path) { Speech->CueStarted(TSpeechAnnouncer::WavDurationMs(path)); });
 
     Link->RelayBits = 0;
     ViewFirst->hide();
@@ -179,6 +193,8 @@ TForm1::TForm1(QWidget* parent, std::unique_ptr<TSoundPlayer::Output> soundOutpu
     Run = new TRunSequence(*RunHost, *Timer, *Link, Track, Live, Settings, this);
     Run->LanesInUse = LanesInUse;
     Run->SetDatabase(Connection1.get());
+    Run->Announcer.SetAnnouncer(Speech);
+    Run->Announcer.SetSwitches(&Announcements);
     connect(Link, &TInterfaceLink::InterfaceInfoChanged, this, &TForm1::ShowInterfaceInfo);
     connect(Link, &TInterfaceLink::PowerDisplayChanged, this, &TForm1::ShowPower);
     connect(Link, &TInterfaceLink::SimulationChanged, this, [this](bool on) {
@@ -219,6 +235,14 @@ void TForm1::CreateDialogs() {
     DlgSetup = new TDlgSetup(this);
     DlgSetup->SetSettings(&Settings);
     DlgSetup->SetLanes(Track);
+    DlgSetup->SetAnnouncements(&Announcements, ConnectionChoice::FilePath(WorkingDirectory),
+                               [this] {
+                                   if (Speech->Available())
+                                       return QString();
+                                   const QString why = Speech->Problem();
+                                   return why.isEmpty() ? tr("Keine Sprachausgabe eingerichtet.")
+                                                        : why;
+                               });
     DlgSetup->SetPowerToggle([this] { Fahrstroman1Click(); });
     DlgInterface = new TDlgInterface(*Link, this);
     DlgInterface->SetSettings(&Settings);
@@ -235,6 +259,8 @@ void TForm1::CreateDialogs() {
     FahrerDlg->SetDatabase(Connection1.get());
     FahrerDlg->SetPowerToggle([this] { Fahrstroman1Click(); });
     RunResultPreview = new TReportPreview(this);
+    RecordsPreview = new TReportPreview(this);
+    RecordsPreview->SetPowerToggle([this] { Fahrstroman1Click(); });
     RunResultPreview->SetPowerToggle([this] { Fahrstroman1Click(); });
     TabellenAdm = new TTabellenAdm(this);
     TabellenAdm->SetDatabase(Connection1.get());
@@ -458,6 +484,11 @@ void TForm1::CreateControls() {
         statusBar()->addWidget(l, i == 4 ? 1 : 0);
         StatusPanel[size_t(i)] = l;
     }
+    RecordPanel = new QLabel(this);
+    RecordPanel->setObjectName(QStringLiteral("RecordPanel"));
+    RecordPanel->setAlignment(Qt::AlignCenter);
+    RecordPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    statusBar()->addPermanentWidget(RecordPanel);
     statusBar()->setSizeGripEnabled(false);
 
     connect(ElasticForm1, &TElasticForm::AfterResize, this, &TForm1::ElasticForm1AfterResize);
@@ -482,6 +513,7 @@ void TForm1::CreateMenu() {
     Rennergebnisladen1 = Tabellen1->addAction(QString());
     TabRennen = Tabellen1->addAction(QString());
     TabRennen->setEnabled(false);
+    Bahnrekorde1 = Tabellen1->addAction(QString());
 
     Konfiguration1 = bar->addMenu(QString());
     Einstellungen1 = Konfiguration1->addAction(QString());
@@ -494,6 +526,7 @@ void TForm1::CreateMenu() {
     Fahrstroman1->setChecked(true);
     Bahnwechseldeaktiviert1 = Konfiguration1->addAction(QString());
     Bahnwechseldeaktiviert1->setCheckable(true);
+    RekordeZuruecksetzen1 = Konfiguration1->addAction(QString());
     Konfiguration1->addSeparator();
     Deutsch1 = Konfiguration1->addAction(QString());
     English1 = Konfiguration1->addAction(QString());
@@ -516,6 +549,8 @@ void TForm1::CreateMenu() {
     connect(NeuerStart1, &QAction::triggered, this, &TForm1::NeuerStart1Click);
     connect(Einstellungen1, &QAction::triggered, this, &TForm1::Einstellungen1Click);
     connect(Beenden1, &QAction::triggered, this, &TForm1::Beenden1Click);
+    connect(Bahnrekorde1, &QAction::triggered, this, &TForm1::Bahnrekorde1Click);
+    connect(RekordeZuruecksetzen1, &QAction::triggered, this, &TForm1::RekordeZuruecksetzen1Click);
     connect(Bahnwechseldeaktiviert1, &QAction::triggered, this,
             &TForm1::Bahnwechseldeaktiviert1Click);
     connect(VelmoranHilfe1, &QAction::triggered, this, &TForm1::VelmoranHilfe1Click);
@@ -546,6 +581,8 @@ void TForm1::RetranslateUi() {
     Fahrerliste1->setText(tr("Globale Fahrerliste"));
     Rennergebnisladen1->setText(tr("Rennergebnis laden"));
     TabRennen->setText(tr("Tabellen Rennen"));
+    Bahnrekorde1->setText(tr("Bahnrekorde"));
+    RekordeZuruecksetzen1->setText(tr("Rekorde zurücksetzen"));
     Konfiguration1->setTitle(tr("Konfiguration"));
     Einstellungen1->setText(tr("Allgemeine Einstellungen"));
     InterfaceCfg->setText(tr("Interface Einstellungen"));

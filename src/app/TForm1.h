@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AnnouncementSettings.h"
 #include "ConnectionChoice.h"
 #include "Standings.h"
 #include "TRaceDriverA.h"
@@ -28,6 +29,7 @@ struct StandingsUpdate;
 class TDatabase;
 class TDlgInterface;
 class TDlgSetup;
+class TSpeechAnnouncer;
 class TDlgTraining;
 class TDlgZeit;
 class TFahrerDlg;
@@ -80,6 +82,10 @@ public:
     TInterfaceLink* Link = nullptr;
     std::unique_ptr<TDatabase> Connection1;
     TSoundPlayer* MediaPlayer1 = nullptr;
+    // The spoken announcements beside the sound cues, and their switches
+    // (Kartello.ini).
+    TSpeechAnnouncer* Speech = nullptr;
+    AnnouncementSettings Announcements;
     std::array<TRaceDriverA*, LaneCount> Track{};          // lanes 0 to 7
     std::array<TRaceDriverPanel*, LaneCount> TrackPanel{}; // their panels
     Standings Live; // lap log, leader and best-lap lanes, result rows
@@ -138,6 +144,7 @@ public:
     QTreeWidget* Platz = nullptr;
     QLabel* HilfePanel = nullptr;
     std::array<QLabel*, 5> StatusPanel{}; // date, time, tournament, race table, timeout
+    QLabel* RecordPanel = nullptr;        // the track record of the running mode
     QTimer* Timer1 = nullptr;             // the one-second tick
     TElasticForm* ElasticForm1 = nullptr;
 
@@ -153,12 +160,14 @@ public:
     QAction* Fahrerliste1 = nullptr;
     QAction* Rennergebnisladen1 = nullptr;
     QAction* TabRennen = nullptr;
+    QAction* Bahnrekorde1 = nullptr;
     QMenu* Konfiguration1 = nullptr;
     QAction* Einstellungen1 = nullptr;
     QAction* InterfaceCfg = nullptr;
     QAction* Simulation = nullptr;
     QAction* Fahrstroman1 = nullptr;
     QAction* Bahnwechseldeaktiviert1 = nullptr;
+    QAction* RekordeZuruecksetzen1 = nullptr;
     QAction* Deutsch1 = nullptr;
     QAction* English1 = nullptr;
     QMenu* Hilfe1 = nullptr;
@@ -178,6 +187,7 @@ public:
     TSelTableDlg* SelTableDlg = nullptr;        // race tables and their drivers
     TFahrerDlg* FahrerDlg = nullptr;            // global driver list
     TReportPreview* RunResultPreview = nullptr; // the run result report
+    TReportPreview* RecordsPreview = nullptr;   // the report "Bahnrekorde"
     TTabellenAdm* TabellenAdm = nullptr;        // table administration, modeless
     std::unique_ptr<MainAmpelHost> StartLights; // start-light bar and false-start dialog
     std::unique_ptr<MainRunHost> RunHost;       // what the run sequence asks of the window
@@ -202,6 +212,10 @@ public:
 
     // ---- Menu handlers.
     void Beenden1Click();
+    // The report of the track records of the lap length now set.
+    void Bahnrekorde1Click();
+    // Forgets the records of the lap length now set, after asking.
+    void RekordeZuruecksetzen1Click();
     void Bahnwechseldeaktiviert1Click();
     void VelmoranHilfe1Click();
     void Fahrstroman1Click();

@@ -3,7 +3,10 @@
 
 #include "RunResultInput.h"
 #include "TDatabase.h"
+#include "MessageBoxes.h"
+#include "TQRRecords.h"
 #include "TQRStandard.h"
+#include "TrackRecords.h"
 #include "TReportPreview.h"
 #include "TRunSequence.h"
 #include "TTabellenAdm.h"
@@ -44,4 +47,20 @@ void TForm1::TabRennenClick() {
         TabellenAdm->show();
     TabellenAdm->raise();
     TabellenAdm->activateWindow();
+}
+
+void TForm1::Bahnrekorde1Click() {
+    const int32_t length = TrackRecords::LapLengthKey(Settings.TrackLength);
+    const bool built = TDialogBase::Guarded(
+        [&] { RecordsPreview->SetReport(TQRRecords::Build(*Connection1, length)); });
+    if (built)
+        RecordsPreview->exec();
+}
+
+void TForm1::RekordeZuruecksetzen1Click() {
+    const int32_t length = TrackRecords::LapLengthKey(Settings.TrackLength);
+    if (!AskYesNo(tr("Alle Bahnrekorde (Rennen und Training) der Rundenlänge %1 m löschen?")
+                      .arg(QLocale().toString(length / 1000.0, 'f', 2))))
+        return;
+    TDialogBase::Guarded([&] { TrackRecords::Reset(*Connection1, length); });
 }

@@ -112,6 +112,29 @@ std::vector<SchemaTable> buildTables() {
                  "TourID,TabID,RaceID,Track,ShortName",
                  {{"Tracks_Laps", "TourID,TabID,RaceID,Laps"},
                   {"Tracks_Names", "TourID,TabID,ShortName,RaceID"}}});
+    // Beyond the competition tables: the history of track records, one row
+    // for every lap that beat its lane's record (TrackRecords.h). Kept as
+    // history, not as the best alone, so that a lap taken back later gives
+    // the record before it back.
+    t.push_back({"TrackRecords",
+                 {{"RecordID", T::Int, 0, true},
+                  {"Mode", T::Int, 0, true},
+                  {"LapLength", T::Int, 0, true},
+                  {"Track", T::Int, 0, true},
+                  {"LapTime", T::Int, 0, true},
+                  {"ShortName", T::VarChar, 12, false},
+                  {"Name", T::VarChar, 30, false},
+                  {"Car", T::VarChar, 20, false},
+                  {"Datum", T::DateTime, 0, false},
+                  {"TourID", T::Int, 0, false},
+                  {"TabID", T::Int, 0, false},
+                  {"RaceID", T::Int, 0, false},
+                  {"Heat", T::Int, 0, false},
+                  {"TabName", T::VarChar, 40, false},
+                  {"Struck", T::Bit, 0, false}},
+                 "PK_TRACKRECORDS",
+                 "RecordID",
+                 {{"TrackRecords_Best", "Mode,LapLength,Track,LapTime"}}});
     return t;
 }
 } // namespace

@@ -28,7 +28,7 @@ struct SchemaTable {
     std::vector<SchemaIndex> indices;
 };
 
-// The eight tables of the competition database, in the order the start-up
+// The eight tables of the competition database and the track records, in the order the start-up
 // check creates them, and the statements that create them. The program never
 // alters an existing table, so this is the whole schema.
 class DatabaseSchema {

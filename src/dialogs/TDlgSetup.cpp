@@ -123,6 +123,19 @@ TDlgSetup::TDlgSetup(QWidget* parent) : TDialogBase(parent) {
         events->addWidget(S[size_t(i)], i % 4, i / 4, Qt::AlignRight);
     }
     main->addWidget(Details, 7, 0, 1, 2);
+
+    Speech = new QGroupBox(GroupBox1);
+    auto* spoken = new QGridLayout(Speech);
+    for (int i = 0; i < AnnouncementSettings::KindCount; ++i) {
+        A[size_t(i)] = switchBox(Speech);
+        spoken->addWidget(A[size_t(i)], i % 4, i / 4, Qt::AlignRight);
+    }
+    SpeechInfo = new QLabel(Speech);
+    SpeechInfo->setWordWrap(true);
+    SpeechInfo->setVisible(false);
+    spoken->addWidget(SpeechInfo, 4, 0, 1, 2);
+    main->addWidget(Speech, 8, 0, 1, 2);
+    Speech->setVisible(false); // until the window hands over its switches
     main->setColumnStretch(2, 1);
 
     GroupBox2 = new QGroupBox(this);
@@ -166,6 +179,10 @@ TDlgSetup::TDlgSetup(QWidget* parent) : TDialogBase(parent) {
         setTabOrder(previous, box);
         previous = box;
     }
+    for (QCheckBox* box : A) {
+        setTabOrder(previous, box);
+        previous = box;
+    }
     setTabOrder(previous, OKBtn);
     setTabOrder(OKBtn, CancelBtn);
 
@@ -198,9 +215,35 @@ void TDlgSetup::RetranslateUi() {
         tr("Startsignal:"),   tr("Führungswechsel:"), tr("Letzte Runde:"),    tr("Abbruch:")};
     for (int i = 0; i < LaneCount; ++i)
         S[size_t(i)]->setText(events[size_t(i)]);
+    Speech->setTitle(tr("Ansagen"));
+    const std::array<QString, AnnouncementSettings::KindCount> spoken{
+        tr("Start:"),           tr("Schnellste Runde:"), tr("Rekord:"),  tr("Führungswechsel:"),
+        tr("Noch 10 Sekunden:"), tr("Laufende:"),         tr("Fehlstart:"), tr("Sieger:")};
+    for (int i = 0; i < AnnouncementSettings::KindCount; ++i)
+        A[size_t(i)]->setText(spoken[size_t(i)]);
+    ShowSpeechState();
     GroupBox2->setTitle(tr("Bahnfarben"));
     OKBtn->setText(tr("OK"));
     CancelBtn->setText(tr("Abbrechen"));
+}
+
+void TDlgSetup::SetAnnouncements(AnnouncementSettings* switches, const QString& iniPath,
+                                 std::function<QString()> speechProblem) {
+    m_announce = switches;
+    m_iniPath = iniPath;
+    m_speechProblem = std::move(speechProblem);
+    Speech->setVisible(switches != nullptr);
+    ShowSpeechState();
+}
+
+void TDlgSetup::ShowSpeechState() {
+    const QString problem = m_speechProblem ? m_speechProblem() : QString();
+    for (QCheckBox* box : A)
+        box->setEnabled(problem.isEmpty());
+    SpeechInfo->setVisible(!problem.isEmpty());
+    SpeechInfo->setText(problem.isEmpty()
+                            ? QString()
+                            : tr("Keine Sprachausgabe: %1 Es bleibt bei den Sounds.").arg(problem));
 }
 
 void TDlgSetup::showEvent(QShowEvent* event) {
@@ -261,6 +304,11 @@ void TDlgSetup::FormShow() {
         SetPanelColour(i, lane ? lane->ColorTrack()
                                : TSettings::FromWinColor(s.TrackColor[size_t(i)]));
         S[size_t(i)]->setChecked(s.SoundEvents[size_t(i)]);
+    }
+    if (m_announce) {
+        for (int i = 0; i < AnnouncementSettings::KindCount; ++i)
+            A[size_t(i)]->setChecked(m_announce->On[size_t(i)]);
+        ShowSpeechState();
     }
     // Ticking the box by program does not report an unchanged state.
     SoundClick();
@@ -360,5 +408,11 @@ void TDlgSetup::OKBtnClick() {
     s.SwitchPower = Power->isChecked();
     s.SoundActive = Sound->isChecked();
     s.Animated = Animated->isChecked();
+    if (m_announce) {
+        for (int i = 0; i < AnnouncementSettings::KindCount; ++i)
+            m_announce->On[size_t(i)] = A[size_t(i)]->isChecked();
+        if (!m_iniPath.isEmpty())
+            m_announce->Save(m_iniPath);
+    }
     accept();
 }

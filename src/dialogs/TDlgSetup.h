@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include "AnnouncementSettings.h"
 #include "TDialogBase.h"
 #include <array>
 #include <cstdint>
@@ -54,6 +55,15 @@ public:
     // Replaces the system's colour dialog (tests).
     void SetColourPicker(ColourPicker picker) { m_pickColour = std::move(picker); }
 
+    // The switches of the spoken announcements, shown beside the sound
+    // switches and written to `iniPath` on OK (the 144-byte record has no
+    // room for them). `speechProblem` giving text: there is no speech engine,
+    // and the dialog says so instead of offering switches that do nothing.
+    // It is asked at every showing: the engine may still be starting when
+    // the dialog is made.
+    void SetAnnouncements(AnnouncementSettings* switches, const QString& iniPath,
+                          std::function<QString()> speechProblem);
+
     // The colour a panel shows now (index 0 to 7).
     QColor PanelColour(int index) const;
 
@@ -82,6 +92,9 @@ public:
     QCheckBox* Sound;
     QGroupBox* Details;
     std::array<QCheckBox*, LaneCount> S; // S1 to S8
+    QGroupBox* Speech;                    // "Ansagen"
+    std::array<QCheckBox*, AnnouncementSettings::KindCount> A; // one per announcement
+    QLabel* SpeechInfo;                   // why nothing can be spoken
     QGroupBox* GroupBox2;
     std::array<QLabel*, LaneCount> ColorLabel; // Label9 to Label16
     std::array<QFrame*, LaneCount> Color;      // Color1 to Color8
@@ -103,4 +116,9 @@ private:
     std::array<TRaceDriverA*, LaneCount> m_lanes{};
     ColourPicker m_pickColour;
     int32_t m_enteredLanes = 0; // lane count when Bahnen was entered
+    AnnouncementSettings* m_announce = nullptr;
+    QString m_iniPath;
+    std::function<QString()> m_speechProblem;
+    // Shows whether an engine is there, with its problem.
+    void ShowSpeechState();
 };

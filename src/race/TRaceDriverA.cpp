@@ -58,6 +58,7 @@ void TRaceDriverA::AddLap(int32_t ticks) {
     TicksLapStart = ticks;
     SetLaps(m_laps + 1);
     SetLapsTotal(m_lapsTotal + 1);
+    LastLapTimed = !(CarryOver || Resumed);
     if (CarryOver || Resumed) {
         // The lap ran across a heat change or a pause: it counts, but its
         // time means nothing.

@@ -91,6 +91,7 @@ public:
     bool NewLap = false;       // a counted lap the race loop has not handled yet
     bool CarryOver = false;    // later heat of a run: keep Laps/Started, next lap untimed
     bool Resumed = false;      // a pause just ended: next lap untimed
+    bool LastLapTimed = false; // the last counted lap has a time (not after a pause or heat change)
 
 private:
     void show(LaneDisplay::Field field, const QString& text);

@@ -211,6 +211,8 @@ bool TSoundPlayer::Start(const QString& name) {
     if (!QFileInfo(path).isFile() || !IsPlayableWav(path))
         return false;
     m_output->Play(path);
+    if (m_started)
+        m_started(path);
     return true;
 }
 

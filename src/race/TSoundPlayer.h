@@ -79,6 +79,12 @@ public:
                     [&settings](Event e) { return settings.SoundEvents[int(e)] != 0; });
     }
 
+    // Told the path of every sound that starts playing (the announcer waits for its end
+    // before it speaks).
+    void SetStartedHandler(std::function<void(const QString& path)> handler) {
+        m_started = std::move(handler);
+    }
+
     // Replaces the wait of PlayGoodbye (tests); the default waits in a local event loop.
     void SetWaiter(std::function<void(int ms)> waiter);
 
@@ -109,4 +115,5 @@ private:
     std::function<bool()> m_soundActive;
     std::function<bool(Event)> m_eventOn;
     std::function<void(int)> m_waiter;
+    std::function<void(const QString&)> m_started;
 };

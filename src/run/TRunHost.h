@@ -107,4 +107,9 @@ public:
     // The run's result report, previewed modally; `stored` false: the
     // result could not be stored, and the preview says so.
     virtual void ShowRunResult(bool stored) = 0;
+
+    // ---- Track records.
+    // The records of the running mode and track, one line for the race
+    // panel or the status bar (empty: none yet).
+    virtual void ShowRecordText(const QString& text) { (void)text; }
 };

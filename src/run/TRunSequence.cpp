@@ -6,7 +6,9 @@
 #include "TInterfaceLink.h"
 #include "TSerialCommunication.h"
 #include "TRaceDriverA.h"
+#include "TDatabase.h"
 #include "TSettings.h"
+#include "TimeTexts.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -22,6 +24,7 @@ TRunSequence::TRunSequence(TRunHost& host, THresTimer& timer, TInterfaceLink& li
                            QObject* parent)
     : QObject(parent), m_host(host), m_timer(timer), m_link(link), m_lanes(lanes), m_live(live),
       m_settings(settings), m_linkAlive(&link) {
+    Announcer.SetLanguage([this] { return int(m_settings.Language); });
     // The link reaches the lanes and the race state through these.
     // A counted lap goes to the lap log the moment it is counted: whatever
     // wait is turning (a prompt, a roll-out, the end of the run), and however
@@ -32,7 +35,7 @@ TRunSequence::TRunSequence(TRunHost& host, THresTimer& timer, TInterfaceLink& li
         t->AddLap(ticks);
         if (t->NewLap) {
             t->NewLap = false;
-            LogLap(lane);
+            LapCounted(lane);
             StandingsDirty = true;
         }
         WakeWaits();
@@ -146,6 +149,8 @@ void TRunSequence::Training1Click() {
     m_host.SetMenusEnabled(false);
     TrainingActive = true;
     CancelRequested = m_exitRequested;
+    m_heat = 0;
+    m_inHeat = false;
 
     for (;;) {
         InitHeatResult();
@@ -153,6 +158,7 @@ void TRunSequence::Training1Click() {
         m_live.ClearMarkers();
         m_host.PlayCue(TRunHost::Cue::Training);
         m_live.LapLog.clear();
+        BeginRecords(TrackRecords::Mode::Training);
 
         // In a training the operator keeps the track power (F4) while the
         // clock runs; only a heat takes it out of his hand.
@@ -177,6 +183,7 @@ void TRunSequence::Training1Click() {
         // Laps counted in the loop's last moments, or while a prompt that
         // stopped the clock waited, are in the log; the list follows them.
         ProcessNewLaps();
+        StoreRecords(0, 0, 0);
 
         if (CancelRequested || TrainingPauseSeconds == 0)
             break;
@@ -421,8 +428,8 @@ void TRunSequence::ProcessNewLaps() {
         TRaceDriverA* lane = m_lanes[size_t(i)];
         if (lane->NewLap) {
             StandingsDirty = true;
-            LogLap(i);
             lane->NewLap = false;
+            LapCounted(i);
         }
     }
     if (StandingsDirty)
@@ -450,6 +457,70 @@ void TRunSequence::LogLap(int lane) {
     m_live.LogLap(lane, t->DriverName(), t->Laps(), t->TicksLap(), m_settings.TrackLength);
 }
 
+void TRunSequence::LapCounted(int lane) {
+    LogLap(lane);
+    const TRaceDriverA* t = m_lanes[size_t(lane)];
+    // Only a lap timed while the clock ran counts for the records and the
+    // best lap: the lap after a pause or a heat change has no time, and one
+    // stamped with the frozen time of a pause or the roll-out is cut short.
+    if (!t->LastLapTimed || !RaceRunning || !m_timer.Running() || m_timer.Paused())
+        return;
+    const int32_t ms = t->TicksLap();
+    const bool beatsHeatBest = m_heatBestMs != 0 && ms < m_heatBestMs;
+    if (m_heatBestMs == 0 || ms < m_heatBestMs)
+        m_heatBestMs = ms;
+    const TrackRecordKeeper::Outcome outcome =
+        Records.Lap(lane, ms, t->DriverName(), t->FullName(), t->Car(), m_host.Now(), m_heat);
+    if (outcome != TrackRecordKeeper::Outcome::None) {
+        m_host.ShowRecordText(RecordText());
+        Announcer.Record(SpokenName(lane), ms, lane + 1,
+                         outcome == TrackRecordKeeper::Outcome::Track);
+    } else if (m_inHeat && beatsHeatBest) {
+        Announcer.BestLap(SpokenName(lane), ms);
+    }
+}
+
+QString TRunSequence::SpokenName(int lane) const {
+    const TRaceDriverA* t = m_lanes[size_t(lane)];
+    return t->FullName().trimmed().isEmpty() ? t->DriverName() : t->FullName();
+}
+
+void TRunSequence::BeginRecords(TrackRecords::Mode mode) {
+    const int32_t length = TrackRecords::LapLengthKey(m_settings.TrackLength);
+    std::vector<TrackRecords::Row> lanes;
+    if (m_db && m_db->isOpen())
+        m_db->ErrorScope([&] { lanes = TrackRecords::LaneRecords(*m_db, mode, length); });
+    Records.Begin(mode, length, lanes);
+    m_heatBestMs = 0;
+    m_host.ShowRecordText(RecordText());
+}
+
+bool TRunSequence::StoreRecords(int32_t tourID, int32_t tabID, int32_t raceID) {
+    const std::vector<TrackRecords::Row> rows = Records.TakePending(tourID, tabID, raceID);
+    if (!m_db || !m_db->isOpen() || rows.empty())
+        return true;
+    return m_db->ErrorScope([&] { TrackRecords::Store(*m_db, rows); });
+}
+
+QString TRunSequence::RecordText() const {
+    const TrackRecords::Row* r = Records.TrackRecord();
+    const bool training = Records.Mode() == TrackRecords::Mode::Training;
+    if (!r)
+        return training ? tr("Trainingsrekord: noch keiner") : tr("Bahnrekord: noch keiner");
+    return (training ? tr("Trainingsrekord %1 %2 (Bahn %3)") : tr("Bahnrekord %1 %2 (Bahn %3)"))
+        .arg(LapTimeText(r->lapTime), r->shortName)
+        .arg(r->track);
+}
+
+void TRunSequence::AnnounceFalseStart(uint8_t lanes) {
+    std::vector<int> numbers;
+    for (int i = 0; i < LaneCount; ++i) {
+        if (lanes & (1u << i))
+            numbers.push_back(i + 1);
+    }
+    Announcer.FalseStart(numbers);
+}
+
 void TRunSequence::InitHeatResult() {
     m_live.InitHeatResult(LaneStandings(LaneCount), m_settings.TrackColor.data());
 }
@@ -461,6 +532,15 @@ void TRunSequence::UpdateStandings() {
             m_live.Update(LaneStandings(LanesInUse), TrainingActive, m_settings.SoundEvents[5]);
         if (up.PlayLeaderSound)
             m_host.PlayCue(TRunHost::Cue::LeaderChange);
+        if (up.LeaderMoved && !TrainingActive && m_live.LeaderLane >= 0 &&
+            m_live.LeaderLane < LaneCount) {
+            // The driver counts, not the lane: a lane change moves the
+            // leader's lane without a new leader.
+            const QString leader = m_lanes[size_t(m_live.LeaderLane)]->DriverName();
+            if (m_inHeat && !m_leaderName.isEmpty() && leader != m_leaderName)
+                Announcer.LeaderChange(SpokenName(m_live.LeaderLane));
+            m_leaderName = leader;
+        }
         m_host.ShowStandings(up);
         // Laps counted meanwhile set StandingsDirty again and repeat this.
         QCoreApplication::processEvents();

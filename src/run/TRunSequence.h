@@ -1,7 +1,9 @@
 #pragma once
 
 #include "RaceState.h"
+#include "RunAnnouncer.h"
 #include "TRunHost.h"
+#include "TrackRecordKeeper.h"
 
 #include <QObject>
 #include <QPointer>
@@ -121,6 +123,20 @@ public:
     void EndForExit();
     bool ExitRequested() const { return m_exitRequested; }
 
+    // ---- Track records and announcements.
+    // The record decision of the running mode; loaded from the database at
+    // the start of every training run and heat run, stored at the end of a
+    // training run and with a recorded run (a discarded run sets none).
+    TrackRecordKeeper Records;
+    // What the run says aloud; the window gives it the announcer and the
+    // switches.
+    RunAnnouncer Announcer;
+    // A false start on the lanes of the bit mask (bit 0 = lane 1), as the
+    // start lights found it.
+    void AnnounceFalseStart(uint8_t lanes);
+    // The line the host shows for the records ("Bahnrekord 0:07.412 ABC (Bahn 3)").
+    QString RecordText() const;
+
     // ---- Texts of the active language.
     static QString IdleText();       // "Leerlauf"
     static QString SelectModeText(); // the help line while idle
@@ -145,6 +161,15 @@ public:
 
 private:
     std::vector<LaneStanding> LaneStandings(int count) const;
+    // A lap just counted on a lane: its log line, then what it means for the
+    // records and the announcements.
+    void LapCounted(int lane);
+    // The records of a mode for the track now set, from the database.
+    void BeginRecords(TrackRecords::Mode mode);
+    // Stores the laps that set a record; false when the database refused.
+    bool StoreRecords(int32_t tourID, int32_t tabID, int32_t raceID);
+    // The name the announcements use for a lane's driver.
+    QString SpokenName(int lane) const;
     // One training run's timed loop; true when it ended at the time limit
     // (`limitMs` 0: none).
     bool RunTrainingClock(int32_t limitMs);
@@ -211,6 +236,10 @@ private:
     Standings& m_live;
     const TSettings& m_settings;
     QEventLoop* m_wakeLoop = nullptr;
+    int32_t m_heatBestMs = 0; // the best timed lap of the heat so far
+    QString m_leaderName;     // the driver last announced (or seen) in the lead
+    bool m_inHeat = false;    // a heat run's heat is being timed
+    int m_heat = 0;           // number of the heat being timed (0 in training)
     TDatabase* m_db = nullptr;
     QPointer<TInterfaceLink> m_linkAlive;
 };

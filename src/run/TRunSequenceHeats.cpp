@@ -204,6 +204,8 @@ void TRunSequence::NeuerStart1Click() {
         lane->Reset(m_settings.MinLapTime, true);
     if (resumed)
         PutBackOnLanes(*resumed);
+    BeginRecords(TrackRecords::Mode::Heat);
+    m_leaderName.clear();
 
     // What the recording reads of the run: the table now, the lanes at
     // the moment of each recording.
@@ -256,6 +258,7 @@ void TRunSequence::NeuerStart1Click() {
 
         // The program may be asked to end while the lights wait: the host
         // closes them then, and the run ends.
+        Announcer.LightsBegin();
         if (AbortRequested || !m_host.ShowStartLights(countdown) || m_exitRequested) {
             m_link.RelaysOff(8);
             AbortRequested = true;
@@ -269,6 +272,10 @@ void TRunSequence::NeuerStart1Click() {
         m_host.ClockStart();
         m_link.RelaysOn(9); // track power and the signal
         RaceRunning = true;
+        m_heat = heat;
+        m_heatBestMs = 0;
+        m_inHeat = true;
+        Announcer.StartGiven();
         RunHeatClock(heatLengthMs);
         // Bytes that came before the end are judged while the clock still
         // runs, as before a pause: taken after it stopped (by the standings'
@@ -276,6 +283,7 @@ void TRunSequence::NeuerStart1Click() {
         m_link.InterfaceReceiveData();
         m_host.ClockStop();
         RaceRunning = false;
+        m_inHeat = false;
         // Laps counted while the loop was ending (or while a prompt waited
         // that the clock's end cut short) still reach the log and the list.
         ProcessNewLaps();
@@ -290,6 +298,8 @@ void TRunSequence::NeuerStart1Click() {
         if (StandingsDirty)
             UpdateStandings();
         ShowInfo(QString());
+        if (m_live.LeaderLane >= 0 && m_live.LeaderLane < LanesInUse)
+            Announcer.HeatEnd(heat, SpokenName(m_live.LeaderLane));
     }
 
     CancelInline();
@@ -304,6 +314,11 @@ void TRunSequence::NeuerStart1Click() {
         // "Lauf Ungültig" does.
         if (m_host.ShowSegmentDialog(LaneSegments) && !m_exitRequested) {
             BuildHeatResult();
+            for (int i = 0; i < LanesInUse; ++i) {
+                const TRaceDriverA* lane = m_lanes[size_t(i)];
+                if (lane->Aktiv() && lane->Place() == 1)
+                    Announcer.Winner(SpokenName(i));
+            }
             // The last heat and the run's result go in together, tried
             // again as long as the operator wants. If they finally cannot
             // be stored, the heats stored before go too, so that the table
@@ -322,11 +337,16 @@ void TRunSequence::NeuerStart1Click() {
                     discard = true;
                 stored = stored && recorded != 0;
             }
+            // The records of the run count once the run does.
+            if (stored && !discard)
+                StoreRecords(table.TourID, table.TabID, CurrentRaceID);
             m_host.ShowRunResult(stored);
         } else {
             discard = true; // "Lauf Ungültig"
         }
     }
+    if (discard || AbortRequested)
+        Records.DropPending();
     if (discard && m_db && CurrentRaceID != 0)
         DiscardRun(*m_db, record(), CurrentRaceID);
 
@@ -407,6 +427,7 @@ void TRunSequence::RunHeatClock(int32_t heatLengthMs) {
         if (t >= heatLengthMs - LastTenMs && !LastTenSeconds) {
             LastTenSeconds = true;
             m_host.PlayCue(TRunHost::Cue::LastTenSeconds);
+            Announcer.LastTenSeconds();
             ShowInfo(QStringLiteral("< 10 Sec."));
         }
         ProcessNewLaps();

@@ -44,7 +44,7 @@ void tst_PostgresDatabase::cleanupTestCase() {
 void tst_PostgresDatabase::schemaIsCreatedOnceAndFoundInAnyCase() {
     m_r.db.CheckDatabase();
     QVERIFY2(m_r.errors.isEmpty(), qPrintable(m_r.errors.join('\n')));
-    QCOMPARE(m_r.heads().size(), 13);
+    QCOMPARE(m_r.heads().size(), 15); // nine tables, six indices
     // The server folds the names to lower case; the check still finds them.
     QVERIFY(m_r.db.tableNames().contains("drivers"));
     m_r.statements.clear();

@@ -85,10 +85,10 @@ void tst_StartDatabase::emptyWorkingDirectoryGetsTheFullSchema() {
     // A second start finds everything in place and adds nothing.
     QVERIFY(StartDatabase(again, dir.path()));
     QVERIFY(g_notices.isEmpty());
-    QCOMPARE(sqliteObjects(again, "table").size(), 8);
+    QCOMPARE(sqliteObjects(again, "table").size(), 9);
     const QStringList indices = sqliteObjects(again, "index");
-    QCOMPARE(indices.size(), 5 + StandingsIndexNames().size());
-    QCOMPARE(indices.mid(5), StandingsIndexNames());
+    QCOMPARE(indices.size(), 6 + StandingsIndexNames().size());
+    QCOMPARE(indices.mid(6), StandingsIndexNames());
 }
 
 void tst_StartDatabase::unreadableFileIsReportedAndTheProgramRunsOn() {
@@ -284,7 +284,7 @@ void tst_StartDatabase::unreachableServerOffersTheFileDatabase() {
     // Quitting leaves no file database behind.
     QCOMPARE(QFile::exists(TDatabase::DefaultFilePath(dir.path())), goOn);
     if (goOn)
-        QCOMPARE(sqliteObjects(db, "table").size(), 8);
+        QCOMPARE(sqliteObjects(db, "table").size(), 9);
 }
 
 // Something listens at the server's address but never says a word: the
@@ -353,7 +353,7 @@ void tst_StartDatabase::reachableServerGetsTheFullSchema() {
         QVERIFY(g_questions.isEmpty());
         QVERIFY2(g_notices.isEmpty(), qPrintable(g_notices.join('\n')));
         QVERIFY(db.filePath().isEmpty());
-        QCOMPARE(db.tableNames().size(), 8);
+        QCOMPARE(db.tableNames().size(), 9);
     }
     // Nothing was written beside the program.
     QVERIFY(!QFile::exists(TDatabase::DefaultFilePath(dir.path())));

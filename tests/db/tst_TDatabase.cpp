@@ -25,9 +25,12 @@ const QStringList kFullSchema = {
     "create table Tracks (",
     "create index Tracks_Laps on Tracks (TourID,TabID,RaceID,Laps)",
     "create index Tracks_Names on Tracks (TourID,TabID,ShortName,RaceID)",
+    "create table TrackRecords (",
+    "create index TrackRecords_Best on TrackRecords (Mode,LapLength,Track,LapTime)",
 };
 const QStringList kTables = {"NameList", "Tournaments", "TabNames", "TDrivers",
-                             "Drivers",  "Races",       "Finish",   "Tracks"};
+                             "Drivers",  "Races",       "Finish",   "Tracks",
+                             "TrackRecords"};
 
 QString pragma(const TDatabase& db, const QString& name) {
     QSqlQuery q(db.database());
@@ -106,7 +109,7 @@ void tst_TDatabase::instancesHaveTheirOwnConnections() {
     b.open();
     QVERIFY(a.db.connectionName() != b.db.connectionName());
     a.db.CheckDatabase();
-    QCOMPARE(sqliteObjects(a.db, "table").size(), 8);
+    QCOMPARE(sqliteObjects(a.db, "table").size(), 9);
     QCOMPARE(sqliteObjects(b.db, "table").size(), 0);
 }
 
@@ -119,7 +122,8 @@ void tst_TDatabase::emptyFileGetsTheWholeSchemaInOrder() {
     QCOMPARE(sqliteObjects(r.db, "table"), kTables);
     QCOMPARE(sqliteObjects(r.db, "index"),
              QStringList(
-                 {"TDrivers_Laps", "Drivers_Laps", "Drivers_Grp", "Tracks_Laps", "Tracks_Names"}));
+                 {"TDrivers_Laps", "Drivers_Laps", "Drivers_Grp", "Tracks_Laps", "Tracks_Names",
+                  "TrackRecords_Best"}));
 }
 
 void tst_TDatabase::completeFileRunsNoStatement() {
@@ -149,7 +153,7 @@ void tst_TDatabase::onlyTheDeletedTableIsRecreated() {
     r.statements.clear();
 
     r.db.CheckDatabase();
-    QCOMPARE(r.heads(), kFullSchema.mid(10));
+    QCOMPARE(r.heads(), kFullSchema.mid(10, 3));
     QSqlQuery q(r.db.database());
     QVERIFY(q.exec("select count(*) from Drivers") && q.next());
     QCOMPARE(q.value(0).toInt(), 1);

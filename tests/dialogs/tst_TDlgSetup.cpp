@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
 
@@ -95,6 +96,8 @@ private slots:
     void colourChoice();
     void cancelChangesNothing();
     void f4AndLanguage();
+    void announcementSwitchesGoToTheIniFile();
+    void withoutSpeechEngineTheDialogSaysSo();
 };
 
 void tst_TDlgSetup::init() {
@@ -402,6 +405,55 @@ void tst_TDlgSetup::f4AndLanguage() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     QCOMPARE(f.dialog.windowTitle(), "Einstellungen");
     QCOMPARE(f.dialog.S[5]->text(), QString::fromUtf8("Führungswechsel:"));
+}
+
+void tst_TDlgSetup::announcementSwitchesGoToTheIniFile() {
+    Fixture f;
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("Kartello.ini");
+    AnnouncementSettings switches;
+    switches.Set(AnnouncementSettings::Kind::Winner, false);
+    f.dialog.SetAnnouncements(&switches, ini, [] { return QString(); });
+    QVERIFY(f.show());
+    QVERIFY(f.dialog.Speech->isVisible());
+    QVERIFY(!f.dialog.SpeechInfo->isVisible());
+    QVERIFY(f.dialog.A[0]->isChecked());
+    QVERIFY(!f.dialog.A[7]->isChecked());
+    // The operator unticks "Schnellste Runde" and ticks "Sieger".
+    QCheckBox* best = f.dialog.A[size_t(AnnouncementSettings::Kind::BestLap)];
+    QTest::mouseClick(best, Qt::LeftButton, {}, QPoint(best->width() - 8, best->height() / 2));
+    QTest::mouseClick(f.dialog.A[7], Qt::LeftButton, {},
+                      QPoint(f.dialog.A[7]->width() - 8, f.dialog.A[7]->height() / 2));
+    QVERIFY(!best->isChecked());
+    QTest::mouseClick(f.dialog.OKBtn, Qt::LeftButton);
+    QCOMPARE(f.dialog.result(), int(QDialog::Accepted));
+    QVERIFY(!switches.IsOn(AnnouncementSettings::Kind::BestLap));
+    QVERIFY(switches.IsOn(AnnouncementSettings::Kind::Winner));
+    AnnouncementSettings stored;
+    stored.Load(ini);
+    QCOMPARE(stored.On, switches.On);
+
+    // Cancel keeps what was stored.
+    QVERIFY(f.show());
+    QTest::mouseClick(best, Qt::LeftButton, {}, QPoint(best->width() - 8, best->height() / 2));
+    QTest::mouseClick(f.dialog.CancelBtn, Qt::LeftButton);
+    QVERIFY(!switches.IsOn(AnnouncementSettings::Kind::BestLap));
+}
+
+void tst_TDlgSetup::withoutSpeechEngineTheDialogSaysSo() {
+    Fixture f;
+    QTemporaryDir dir;
+    AnnouncementSettings switches;
+    f.dialog.SetAnnouncements(&switches, dir.filePath("Kartello.ini"),
+                              [] { return QStringLiteral("speech-dispatcher fehlt."); });
+    QVERIFY(f.show());
+    QVERIFY(f.dialog.SpeechInfo->isVisible());
+    QVERIFY(f.dialog.SpeechInfo->text().contains("speech-dispatcher fehlt."));
+    for (QCheckBox* box : f.dialog.A)
+        QVERIFY(!box->isEnabled());
+    QVERIFY(g_notices.isEmpty()); // said in the dialog, not in a box
+    // The sound switches work as before.
+    QVERIFY(f.dialog.Sound->isEnabled());
 }
 
 QTEST_MAIN(tst_TDlgSetup)
