@@ -346,3 +346,7 @@ void LiveRunHost::ShowRunResult(bool stored) {
     RefreshTable();
     m_inner.ShowRunResult(stored);
 }
+
+void LiveRunHost::ShowRecordText(const QString& text) {
+    m_inner.ShowRecordText(text);
+}

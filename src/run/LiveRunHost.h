@@ -64,6 +64,7 @@ public:
     bool ShowSegmentDialog(std::array<int32_t, 8>& segments) override;
     UnfinishedChoice AskUnfinishedRun(const QString& description) override;
     void ShowRunResult(bool stored) override;
+    void ShowRecordText(const QString& text) override;
 
 private:
     // The mode, heat and clock; with `lanes` the lanes too.
