@@ -1,5 +1,6 @@
 #include "TDriverTableModel.h"
 
+#include "DriverCsv.h"
 #include "SqlTableModels.h"
 #include "TDatabase.h"
 #include "ValidationError.h"
@@ -68,6 +69,22 @@ void TDriverTableModel::presetNewRow(int, QSqlRecord& record) {
 
 QString TDriverTableModel::check(Column column, const QVariant& value, int row,
                                  QVariant* normalized) const {
+    const QString why = CheckValue(column, value, normalized);
+    if (!why.isEmpty() || column != ShortName)
+        return why;
+    // Names differing only in case are one driver, as in the CSV import.
+    const QString name = normalized->toString();
+    const QString key = DriverCsv::ShortNameKey(name);
+    const int col = modelColumn(ShortName);
+    for (int r = 0; r < rowCount(); ++r) {
+        if (r != row && !isRemoved(r) &&
+            DriverCsv::ShortNameKey(QSqlTableModel::data(index(r, col)).toString()) == key)
+            return tr("Der Kurzname „%1“ ist schon vergeben.").arg(name);
+    }
+    return QString();
+}
+
+QString TDriverTableModel::CheckValue(Column column, const QVariant& value, QVariant* normalized) {
     const QString text = value.isNull() ? QString() : value.toString();
     switch (column) {
     case ShortName: {
@@ -76,11 +93,6 @@ QString TDriverTableModel::check(Column column, const QVariant& value, int row,
             return tr("Der Kurzname (Fahrer) darf nicht leer sein.");
         if (name.size() > ShortNameMax)
             return tr("Der Kurzname „%1“ ist länger als %2 Zeichen.").arg(name).arg(ShortNameMax);
-        const int col = modelColumn(ShortName);
-        for (int r = 0; r < rowCount(); ++r) {
-            if (r != row && !isRemoved(r) && QSqlTableModel::data(index(r, col)).toString() == name)
-                return tr("Der Kurzname „%1“ ist schon vergeben.").arg(name);
-        }
         *normalized = name;
         return QString();
     }

@@ -56,6 +56,9 @@ public:
     // Why `value` cannot stand in `column` of `row` (-1: a new row), empty
     // when it can; `normalized` receives the value as it would be stored.
     QString check(Column column, const QVariant& value, int row, QVariant* normalized) const;
+    // The same rules for one value alone, without looking at other rows
+    // (the CSV import checks short names against the list as a set).
+    static QString CheckValue(Column column, const QVariant& value, QVariant* normalized);
 
     void retranslate();
 

@@ -3,6 +3,7 @@
 #include "AdminIcons.h"
 #include "PreviewScrolling.h"
 #include "DriverCsv.h"
+#include "DriverCsvReportDlg.h"
 #include "DriverGrid.h"
 #include "MessageBoxes.h"
 #include "TDBNavigator.h"
@@ -16,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPrintPreviewDialog>
+#include <QProgressDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSaveFile>
@@ -205,13 +207,20 @@ void TFahrerDlg::ImportClick() {
             return;
         }
         Post();
-        const DriverCsv::ImportReport report = DriverCsv::Import(*m_db, file.readAll());
+        // A moment's import shows nothing; a longer one shows how far it is.
+        QProgressDialog progress(tr("Fahrer werden übernommen …"), QString(), 0, 1, this);
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setMinimumDuration(500);
+        const DriverCsv::ImportReport report =
+            DriverCsv::Import(*m_db, file.readAll(), [&progress](int done, int total) {
+                progress.setMaximum(total);
+                progress.setValue(done);
+            });
+        progress.reset();
         m_model->select();
-        QString text = tr("%1 Fahrer übernommen.").arg(report.accepted);
-        if (!report.rejected.isEmpty())
-            text += QLatin1Char('\n') + tr("Nicht übernommen:") + QLatin1Char('\n') +
-                    report.rejected.join(QLatin1Char('\n'));
-        ShowNotice(text);
+        auto* box = new DriverCsvReportDlg(report, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
     });
 }
 
