@@ -9,6 +9,7 @@
 #include "TDBNavigator.h"
 #include "TDatabase.h"
 #include "TDriverTableModel.h"
+#include "Translations.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -25,6 +26,15 @@
 #include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+// Names sort as a reader of the interface's language expects.
+QLocale interfaceLanguage() {
+    return Translations::Active() == Translations::English
+               ? QLocale(QLocale::English, QLocale::UnitedKingdom)
+               : QLocale(QLocale::German, QLocale::Germany);
+}
+} // namespace
 
 TFahrerDlg::TFahrerDlg(QWidget* parent) : TDialogBase(parent) {
     setObjectName(QStringLiteral("FahrerDlg"));
@@ -125,7 +135,7 @@ void TFahrerDlg::showEvent(QShowEvent* event) {
     Guarded([this] {
         if (!m_model)
             return;
-        m_model->sortBy(TDriverTableModel::ShortName);
+        m_model->sortBy(TDriverTableModel::ShortName, false, interfaceLanguage());
         m_model->select();
     });
 }
@@ -138,7 +148,7 @@ void TFahrerDlg::SortChange(int item) {
         const auto column = item >= 0 && item < TDriverTableModel::ColumnCount
                                 ? TDriverTableModel::Column(item)
                                 : TDriverTableModel::ShortName;
-        m_model->sortBy(column);
+        m_model->sortBy(column, false, interfaceLanguage());
         m_model->select();
     });
 }

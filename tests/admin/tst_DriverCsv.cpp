@@ -197,8 +197,8 @@ void tst_DriverCsv::exportIsSpreadsheetSafeAndReadsBackExactly() {
     model.select();
     const QByteArray bytes = DriverCsv::Export(model);
     QCOMPARE(bytes, QByteArray("\xEF\xBB\xBFShortName;Name;Car;Handicap\n"
-                               "'=1+2;\"'=HYPERLINK(\"\"http://x\"\")\";'+49;0\n"
                                "'@me;''-x;\" GT \";0\n"
+                               "'=1+2;\"'=HYPERLINK(\"\"http://x\"\")\";'+49;0\n"
                                "Max;;;2\n"
                                "O'Neill;\"O'Neill; Seán\";\"Ford \"\"GT\"\"\";-1\n"));
     const QStringList before = globalRows();

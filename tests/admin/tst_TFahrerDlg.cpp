@@ -34,6 +34,7 @@ private slots:
     void orderByHandicapAndBackToShortNameOnShow();
     void importReportsRejectedLinesAndExportWritesTheList();
     void reportOfManyRefusedLinesScrollsAndFits();
+    void namesSortAsAReaderExpects();
     void printShowsEveryRowInOrder();
     void closingDropsUnpostedRow();
 
@@ -130,13 +131,13 @@ void tst_TFahrerDlg::importReportsRejectedLinesAndExportWritesTheList() {
              qPrintable(report->Lines->item(0)->text()));
     QTest::mouseClick(report->OKBtn, Qt::LeftButton);
     QTRY_VERIFY(!m_dlg->findChild<DriverCsvReportDlg*>());
-    QCOMPARE(shownNames(), (QStringList{"Ann", "Max", "Zoë", "Łukasz"}));
+    QCOMPARE(shownNames(), (QStringList{"Ann", "Łukasz", "Max", "Zoë"}));
 
     QTest::mouseClick(m_dlg->Export, Qt::LeftButton);
     QFile written(out);
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(written.readAll(), QByteArray("\xEF\xBB\xBFShortName;Name;Car;Handicap\nAnn;;;1\n"
-                                           "Max;;;5\nZoë;;;-2\nŁukasz;Łukasz Nowak;Opel;0\n"));
+                                           "Łukasz;Łukasz Nowak;Opel;0\nMax;;;5\nZoë;;;-2\n"));
     QCOMPARE(notices(), QStringList{});
 }
 
@@ -162,6 +163,13 @@ void tst_TFahrerDlg::reportOfManyRefusedLinesScrollsAndFits() {
     QVERIFY(report->Lines->verticalScrollBar()->maximum() > 0);
     QTest::keyClick(report, Qt::Key_Return);
     QTRY_VERIFY(!m_dlg->findChild<DriverCsvReportDlg*>());
+}
+
+void tst_TFahrerDlg::namesSortAsAReaderExpects() {
+    for (const char* name : {"Ärger", "Øye", "Łukasz", "ann"})
+        SqlInsert(m_r->db, "NameList").set("ShortName", QString::fromUtf8(name)).exec();
+    showDialog();
+    QCOMPARE(shownNames(), (QStringList{"ann", "Ann", "Ärger", "Łukasz", "Max", "Øye", "Zoë"}));
 }
 
 void tst_TFahrerDlg::printShowsEveryRowInOrder() {
