@@ -84,8 +84,8 @@ void run(TestEngine engine, const char* label, int repeats) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int repeats = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
-    std::printf("CSV import of %d drivers into a list of %d, median of %d runs\n", Imported,
-                Listed, repeats);
+    std::printf("CSV import of %d drivers into a list of %d, median of %d runs\n", Imported, Listed,
+                repeats);
     run(TestEngine::SQLite, "SQLite", repeats);
     const QString why = engineMissing(TestEngine::PostgreSQL);
     if (why.isEmpty())

@@ -14,10 +14,6 @@
 #include <optional>
 
 namespace {
-QString tr(const char* text) {
-    return QCoreApplication::translate("DriverCsv", text);
-}
-
 using Column = TDriverTableModel::Column;
 constexpr int ColumnCount = TDriverTableModel::ColumnCount;
 
@@ -54,18 +50,19 @@ QString decode(const QByteArray& bytes, QStringList& notes) {
     const QString text = utf8(bytes);
     if (!utf8.hasError())
         return withoutMark(text);
-    notes << tr("Die Datei ist nicht in UTF-8 geschrieben; sie wurde als Windows-1252 gelesen "
-                "(so speichern Tabellenprogramme unter Windows).");
+    notes << QCoreApplication::translate(
+        "DriverCsv", "Die Datei ist nicht in UTF-8 geschrieben; sie wurde als Windows-1252 gelesen "
+                     "(so speichern Tabellenprogramme unter Windows).");
     return fromWindows1252(bytes);
 }
 
 // ---- Records ------------------------------------------------------------
 
 struct Record {
-    int Line = 0;     // first line, from 1
-    QString Text;     // as shown in the report (line breaks as spaces)
+    int Line = 0; // first line, from 1
+    QString Text; // as shown in the report (line breaks as spaces)
     QStringList Fields;
-    QString Error;    // why it does not parse; then Fields is incomplete
+    QString Error; // why it does not parse; then Fields is incomplete
 };
 
 bool isLineBreak(QChar c) {
@@ -105,8 +102,8 @@ public:
                         return refuseOpeningLine(r, start, startLine);
                     skipToLineEnd();
                     r.Text = shown(start, m_pos);
-                    r.Error = tr("nach einem Text in Anführungszeichen folgt mehr als ein "
-                                 "Trennzeichen.");
+                    r.Error = QCoreApplication::translate(
+                        "DriverCsv", "nach dem schließenden Anführungszeichen steht noch Text.");
                     skipLineBreak();
                     return r;
                 }
@@ -134,7 +131,8 @@ private:
         m_line = startLine;
         skipToLineEnd();
         r.Text = shown(start, m_pos);
-        r.Error = tr("ein Anführungszeichen wird nicht geschlossen.");
+        r.Error = QCoreApplication::translate("DriverCsv",
+                                              "ein Anführungszeichen wird nicht geschlossen.");
         skipLineBreak();
         return r;
     }
@@ -252,8 +250,8 @@ int headerColumn(const QString& field) {
         for (const char* s : {"name", "fullname", "vollname", "vollername", "vollständigername",
                               "fahrername", "realname"})
             w.insert(QString::fromUtf8(s), Column::Name);
-        for (const char* s : {"car", "fahrzeug", "auto", "wagen", "vehicle", "modell", "model",
-                              "kart", "slotcar"})
+        for (const char* s :
+             {"car", "fahrzeug", "auto", "wagen", "vehicle", "modell", "model", "kart", "slotcar"})
             w.insert(QString::fromUtf8(s), Column::Car);
         for (const char* s : {"handicap", "hc", "hcp", "vorgabe"})
             w.insert(QString::fromUtf8(s), Column::Handicap);
@@ -271,13 +269,13 @@ bool isWholeNumber(const QString& text) {
 QString columnTitle(int column) {
     switch (column) {
     case Column::ShortName:
-        return tr("Kurzname");
+        return QCoreApplication::translate("DriverCsv", "Kurzname");
     case Column::Name:
-        return tr("Name");
+        return QCoreApplication::translate("DriverCsv", "Name");
     case Column::Car:
-        return tr("Fahrzeug");
+        return QCoreApplication::translate("DriverCsv", "Fahrzeug");
     default:
-        return tr("Handicap");
+        return QCoreApplication::translate("DriverCsv", "Handicap");
     }
 }
 
@@ -337,7 +335,11 @@ DriverCsv::Reading DriverCsv::Read(const QByteArray& bytes) {
         if (r.Error.isEmpty() && isEmptyRecord(r))
             continue;
         // Only a refused record is written into the report.
-        auto where = [&r] { return tr("Zeile %1 (%2): ").arg(r.Line).arg(r.Text); };
+        auto where = [&r] {
+            return QCoreApplication::translate("DriverCsv", "Zeile %1 (%2): ")
+                .arg(r.Line)
+                .arg(r.Text);
+        };
         if (!r.Error.isEmpty()) {
             first = false;
             reading.Refused.push_back({r.Line, where() + r.Error});
@@ -372,23 +374,33 @@ DriverCsv::Reading DriverCsv::Read(const QByteArray& bytes) {
                         roleOf[size_t(f)] = f;
                     } else if (!r.Fields[f].isEmpty()) {
                         roleOf[size_t(f)] = Ignored;
-                        reading.Notes << tr("Die Spalte „%1“ wird nicht übernommen.")
+                        reading.Notes << QCoreApplication::translate(
+                                             "DriverCsv", "Die Spalte „%1“ wird nicht übernommen.")
                                              .arg(r.Fields[f]);
                     }
                 }
-                reading.Notes.prepend(tr("Zeile %1 ist als Kopfzeile gelesen.").arg(r.Line));
+                reading.Notes.prepend(
+                    QCoreApplication::translate("DriverCsv", "Zeile %1 ist als Kopfzeile gelesen.")
+                        .arg(r.Line));
                 if (fieldOf[Column::ShortName] == Unknown) {
                     reading.Refused.push_back(
-                        {r.Line, where() + tr("die Kopfzeile nennt keine Spalte für den Kurznamen; "
-                                            "es wurde nichts übernommen.")});
+                        {r.Line,
+                         where() + QCoreApplication::translate(
+                                       "DriverCsv",
+                                       "die Kopfzeile nennt keine Spalte für den Kurznamen; "
+                                       "es wurde nichts übernommen.")});
                     return reading;
                 }
                 for (int c = 0; c < ColumnCount; ++c)
                     if (fieldOf[size_t(c)] == Unknown)
-                        reading.Notes << tr("Die Datei hat keine Spalte „%1“: %2.")
-                                             .arg(columnTitle(c),
-                                                  c == Column::Handicap ? tr("0 gesetzt")
-                                                                        : tr("leer gelassen"));
+                        reading.Notes
+                            << QCoreApplication::translate("DriverCsv",
+                                                           "Die Datei hat keine Spalte „%1“: %2.")
+                                   .arg(columnTitle(c),
+                                        c == Column::Handicap
+                                            ? QCoreApplication::translate("DriverCsv", "0 gesetzt")
+                                            : QCoreApplication::translate("DriverCsv",
+                                                                          "leer gelassen"));
                 continue;
             }
         }
@@ -397,7 +409,8 @@ DriverCsv::Reading DriverCsv::Read(const QByteArray& bytes) {
         for (qsizetype f = 0; f < r.Fields.size() && why.isEmpty(); ++f)
             if (size_t(f) >= roleOf.size() || roleOf[size_t(f)] == Unknown)
                 if (!r.Fields[f].isEmpty())
-                    why = tr("mehr als %1 Felder.").arg(roleOf.size());
+                    why = QCoreApplication::translate("DriverCsv", "mehr als %1 Felder.")
+                              .arg(roleOf.size());
 
         ReadDriver d;
         d.Line = r.Line;
@@ -431,7 +444,8 @@ DriverCsv::Reading DriverCsv::Read(const QByteArray& bytes) {
             const QString key = ShortNameKey(d.Value.ShortName);
             const auto earlier = seen.constFind(key);
             if (earlier != seen.cend())
-                why = tr("der Kurzname „%1“ steht schon in Zeile %2.")
+                why = QCoreApplication::translate("DriverCsv",
+                                                  "der Kurzname „%1“ steht schon in Zeile %2.")
                           .arg(d.Value.ShortName)
                           .arg(*earlier);
             else
@@ -449,10 +463,13 @@ DriverCsv::Reading DriverCsv::Read(const QByteArray& bytes) {
     }
     for (int c = 0; c < ColumnCount; ++c)
         if (!defaulted[size_t(c)].isEmpty())
-            reading.Notes << tr("„%1“ fehlte in Zeile %2: %3.")
+            reading.Notes << QCoreApplication::translate("DriverCsv",
+                                                         "„%1“ fehlte in Zeile %2: %3.")
                                  .arg(columnTitle(c), lineList(defaulted[size_t(c)]),
-                                      c == Column::Handicap ? tr("0 gesetzt")
-                                                            : tr("leer gelassen"));
+                                      c == Column::Handicap
+                                          ? QCoreApplication::translate("DriverCsv", "0 gesetzt")
+                                          : QCoreApplication::translate("DriverCsv",
+                                                                        "leer gelassen"));
     return reading;
 }
 
@@ -483,13 +500,16 @@ DriverCsv::ImportReport DriverCsv::Import(TDatabase& db, const QByteArray& bytes
             added.push_back(&d.Value);
             continue;
         }
-        const QString where = tr("Zeile %1 (%2): ").arg(d.Line).arg(d.Text);
+        const QString where =
+            QCoreApplication::translate("DriverCsv", "Zeile %1 (%2): ").arg(d.Line).arg(d.Text);
         refused.push_back(
-            {d.Line, where + (*there == d.Value.ShortName
-                                  ? TDriverTableModel::tr("Der Kurzname „%1“ ist schon vergeben.")
-                                        .arg(d.Value.ShortName)
-                                  : tr("der Kurzname „%1“ ist schon als „%2“ vergeben.")
-                                        .arg(d.Value.ShortName, *there))});
+            {d.Line,
+             where + (*there == d.Value.ShortName
+                          ? TDriverTableModel::tr("Der Kurzname „%1“ ist schon vergeben.")
+                                .arg(d.Value.ShortName)
+                          : QCoreApplication::translate(
+                                "DriverCsv", "der Kurzname „%1“ ist schon als „%2“ vergeben.")
+                                .arg(d.Value.ShortName, *there))});
     }
     // Many rows a statement: a statement per row costs a round trip each on
     // a server.
@@ -551,7 +571,7 @@ QByteArray DriverCsv::Export(TDriverTableModel& model) {
         return model.data(model.index(r, model.modelColumn(c))).toString();
     };
     for (int r = 0; r < model.rowCount(); ++r)
-        drivers.push_back({cell(r, Column::ShortName), cell(r, Column::Name),
-                           cell(r, Column::Car), cell(r, Column::Handicap).toInt()});
+        drivers.push_back({cell(r, Column::ShortName), cell(r, Column::Name), cell(r, Column::Car),
+                           cell(r, Column::Handicap).toInt()});
     return ExportDrivers(drivers);
 }

@@ -1,9 +1,9 @@
 #include "DriverCsvReportDlg.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 DriverCsvReportDlg::DriverCsvReportDlg(const DriverCsv::ImportReport& report, QWidget* parent)
