@@ -83,9 +83,9 @@ void tst_DriverCsv::import_data() {
         << QByteArray("Name,Kürzel,Hcp,Bemerkung\nZoë Brandt,Zoë,2,nett\n")
         << QStringList{"Max|||2", "Zoë|Zoë Brandt||2"} << QStringList{}
         << QStringList{"„Bemerkung“ wird nicht übernommen", "keine Spalte „Fahrzeug“"};
-    QTest::newRow("header words are drivers after the first line")
-        << QByteArray("Ann;;;1\nFahrer;;;2\nDriver;;;3\nKurzname;;;4\nShortName;;;5\n")
-        << QStringList{"Ann|||1", "Driver|||3", "Fahrer|||2", "Kurzname|||4", "Max|||2",
+    QTest::newRow("header words as short names are drivers")
+        << QByteArray("Fahrer;Fritz F;Audi;2\nDriver;;;3\nKurzname;;;4\nShortName;;;5\n")
+        << QStringList{"Driver|||3", "Fahrer|Fritz F|Audi|2", "Kurzname|||4", "Max|||2",
                        "ShortName|||5"}
         << QStringList{} << QStringList{};
     QTest::newRow("trailing empty fields and empty rows")
