@@ -107,16 +107,97 @@
 <context>
     <name>DriverCsv</name>
     <message>
-        <source>Die Datei ist nicht in UTF-8 geschrieben.</source>
-        <translation>The file is not written in UTF-8.</translation>
-    </message>
-    <message>
         <source>Zeile %1 (%2): </source>
         <translation>Line %1 (%2): </translation>
     </message>
     <message>
-        <source>mehr als vier Felder.</source>
-        <translation>more than four fields.</translation>
+        <source>Die Datei ist nicht in UTF-8 geschrieben; sie wurde als Windows-1252 gelesen (so speichern Tabellenprogramme unter Windows).</source>
+        <translation>The file is not written in UTF-8; it was read as Windows-1252 (as spreadsheets on Windows save it).</translation>
+    </message>
+    <message>
+        <source>nach dem schließenden Anführungszeichen steht noch Text.</source>
+        <translation>there is text after the closing quote.</translation>
+    </message>
+    <message>
+        <source>ein Anführungszeichen wird nicht geschlossen.</source>
+        <translation>a quote is never closed.</translation>
+    </message>
+    <message>
+        <source>Kurzname</source>
+        <translation>Short name</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Fahrzeug</source>
+        <translation>Car</translation>
+    </message>
+    <message>
+        <source>Handicap</source>
+        <translation>Handicap</translation>
+    </message>
+    <message>
+        <source>Die Spalte „%1“ wird nicht übernommen.</source>
+        <translation>The column “%1” is not taken.</translation>
+    </message>
+    <message>
+        <source>Zeile %1 ist als Kopfzeile gelesen.</source>
+        <translation>Line %1 was read as the header.</translation>
+    </message>
+    <message>
+        <source>die Kopfzeile nennt keine Spalte für den Kurznamen; es wurde nichts übernommen.</source>
+        <translation>the header names no column for the short name; nothing was taken.</translation>
+    </message>
+    <message>
+        <source>Die Datei hat keine Spalte „%1“: %2.</source>
+        <translation>The file has no column “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>0 gesetzt</source>
+        <translation>set to 0</translation>
+    </message>
+    <message>
+        <source>leer gelassen</source>
+        <translation>left empty</translation>
+    </message>
+    <message>
+        <source>mehr als %1 Felder.</source>
+        <translation>more than %1 fields.</translation>
+    </message>
+    <message>
+        <source>der Kurzname „%1“ steht schon in Zeile %2.</source>
+        <translation>the short name “%1” is already in line %2.</translation>
+    </message>
+    <message>
+        <source>„%1“ fehlte in Zeile %2: %3.</source>
+        <translation>“%1” was missing in line %2: %3.</translation>
+    </message>
+    <message>
+        <source>der Kurzname „%1“ ist schon als „%2“ vergeben.</source>
+        <translation>the short name “%1” is already taken as “%2”.</translation>
+    </message>
+</context>
+<context>
+    <name>DriverCsvReportDlg</name>
+    <message>
+        <source>Import der Fahrerliste</source>
+        <translation>Driver list import</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Fahrer übernommen.</source>
+        <translation>
+            <numerusform>%n driver added.</numerusform>
+            <numerusform>%n drivers added.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Zeile(n) nicht übernommen:</source>
+        <translation>
+            <numerusform>%n line not taken:</numerusform>
+            <numerusform>%n lines not taken:</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -727,16 +808,12 @@ Go on with the file database? (No ends the program.)</translation>
         <translation>The file %1 cannot be read.</translation>
     </message>
     <message>
-        <source>%1 Fahrer übernommen.</source>
-        <translation>%1 drivers taken over.</translation>
-    </message>
-    <message>
-        <source>Nicht übernommen:</source>
-        <translation>Not taken over:</translation>
-    </message>
-    <message>
         <source>Die Datei %1 kann nicht geschrieben werden.</source>
         <translation>The file %1 cannot be written.</translation>
+    </message>
+    <message>
+        <source>Fahrer werden übernommen …</source>
+        <translation>Importing drivers …</translation>
     </message>
 </context>
 <context>

@@ -1,11 +1,18 @@
 #include "TDriverTableModel.h"
 
+#include "DriverCsv.h"
 #include "SqlTableModels.h"
 #include "TDatabase.h"
 #include "Tournaments.h"
 #include "ValidationError.h"
 
+#include <QCollator>
+#include <QSqlDriver>
+#include <QSqlField>
+#include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
+#include <vector>
 
 namespace {
 const char* const columnNames[] = {"ShortName", "Name", "Car", "Handicap"};
@@ -43,8 +50,63 @@ TDriverTableModel::Column TDriverTableModel::columnOf(int modelColumn, bool* kno
     return ShortName;
 }
 
-void TDriverTableModel::sortBy(Column column, bool descending) {
-    setSort(modelColumn(column), descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+void TDriverTableModel::sortBy(Column column, bool descending, const QLocale& language) {
+    m_sortColumn = column;
+    m_descending = descending;
+    m_language = language;
+}
+
+QString TDriverTableModel::selectStatement() const {
+    const QString plain = QSqlTableModel::selectStatement();
+    if (m_sortColumn < 0 || plain.isEmpty())
+        return plain;
+    // No engine collates as the interface's language does on both SQLite and
+    // PostgreSQL, so the order is worked out here and handed back as a rank
+    // per short name (the key of the list).
+    QSqlDriver* driver = database().driver();
+    const QString shortName = record().fieldName(modelColumn(ShortName));
+    const QString sortField = record().fieldName(modelColumn(Column(m_sortColumn)));
+    QString read = QStringLiteral("select %1, %2 from %3")
+                       .arg(driver->escapeIdentifier(shortName, QSqlDriver::FieldName),
+                            driver->escapeIdentifier(sortField, QSqlDriver::FieldName),
+                            driver->escapeIdentifier(tableName(), QSqlDriver::TableName));
+    if (!filter().isEmpty())
+        read += QStringLiteral(" where ") + filter();
+    QSqlQuery q(database());
+    q.setForwardOnly(true);
+    if (!q.exec(read))
+        return plain; // select() reports the engine's refusal
+    struct Row {
+        QString name;
+        QVariant key;
+    };
+    std::vector<Row> rows;
+    while (q.next())
+        rows.push_back({q.value(0).toString(), q.value(1)});
+    if (rows.empty())
+        return plain;
+    QCollator collator(m_language);
+    collator.setNumericMode(true);
+    const bool numeric = m_sortColumn == Handicap;
+    std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
+        int order = numeric ? (a.key.toInt() < b.key.toInt()   ? -1
+                               : a.key.toInt() > b.key.toInt() ? 1
+                                                               : 0)
+                            : collator.compare(a.key.toString(), b.key.toString());
+        if (m_descending)
+            order = -order;
+        if (order == 0)
+            order = collator.compare(a.name, b.name);
+        return order < 0;
+    });
+    QString rank = QStringLiteral(" order by case ") +
+                   driver->escapeIdentifier(shortName, QSqlDriver::FieldName);
+    QSqlField literal(QStringLiteral("name"), QMetaType(QMetaType::QString));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        literal.setValue(rows[i].name);
+        rank += QStringLiteral(" when %1 then %2").arg(driver->formatValue(literal)).arg(i);
+    }
+    return plain + rank + QStringLiteral(" else %1 end").arg(rows.size());
 }
 
 void TDriverTableModel::retranslate() {
@@ -69,6 +131,32 @@ void TDriverTableModel::presetNewRow(int, QSqlRecord& record) {
 
 QString TDriverTableModel::check(Column column, const QVariant& value, int row,
                                  QVariant* normalized) const {
+    const QString why = CheckValue(column, value, normalized);
+    if (!why.isEmpty() || column != ShortName)
+        return why;
+    // Names differing only in case are one driver, as in the CSV import.
+    const QString name = normalized->toString();
+    const QString key = DriverCsv::ShortNameKey(name);
+    const int col = modelColumn(ShortName);
+    for (int r = 0; r < rowCount(); ++r) {
+        if (r != row && !isRemoved(r) &&
+            DriverCsv::ShortNameKey(QSqlTableModel::data(index(r, col)).toString()) == key)
+            return tr("Der Kurzname „%1“ ist schon vergeben.").arg(name);
+    }
+    // A tournament's driver who races in its tables keeps the short name
+    // (to the letter): the results carry it, and a renamed driver would lose
+    // them. The stored name, not the one typed before; none for a new row.
+    const QString stored =
+        row >= 0 ? QSqlQueryModel::data(index(row, col)).toString().trimmed() : QString();
+    if (m_tourID > 0 && !stored.isEmpty() && stored != name &&
+        Tournaments::DriverInRaceTables(m_db, m_tourID, stored))
+        return tr("„%1“ fährt schon in den Renntabellen dieses Turniers: der Kurzname kann "
+                  "nicht mehr geändert werden, sonst verlöre der Fahrer seine Ergebnisse.")
+            .arg(stored);
+    return QString();
+}
+
+QString TDriverTableModel::CheckValue(Column column, const QVariant& value, QVariant* normalized) {
     const QString text = value.isNull() ? QString() : value.toString();
     switch (column) {
     case ShortName: {
@@ -77,21 +165,6 @@ QString TDriverTableModel::check(Column column, const QVariant& value, int row,
             return tr("Der Kurzname (Fahrer) darf nicht leer sein.");
         if (name.size() > ShortNameMax)
             return tr("Der Kurzname „%1“ ist länger als %2 Zeichen.").arg(name).arg(ShortNameMax);
-        const int col = modelColumn(ShortName);
-        for (int r = 0; r < rowCount(); ++r) {
-            if (r != row && !isRemoved(r) && QSqlTableModel::data(index(r, col)).toString() == name)
-                return tr("Der Kurzname „%1“ ist schon vergeben.").arg(name);
-        }
-        // A tournament's driver who races in its tables keeps the short
-        // name: the results carry it, and a renamed driver would lose them.
-        // The stored name, not the one typed before; none for a new row.
-        const QString stored =
-            row >= 0 ? QSqlQueryModel::data(index(row, col)).toString().trimmed() : QString();
-        if (m_tourID > 0 && !stored.isEmpty() && stored != name &&
-            Tournaments::DriverInRaceTables(m_db, m_tourID, stored))
-            return tr("„%1“ fährt schon in den Renntabellen dieses Turniers: der Kurzname kann "
-                      "nicht mehr geändert werden, sonst verlöre der Fahrer seine Ergebnisse.")
-                .arg(stored);
         *normalized = name;
         return QString();
     }

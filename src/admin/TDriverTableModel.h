@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QSqlTableModel>
 #include <QString>
 #include <cstdint>
@@ -39,8 +40,11 @@ public:
     // Shows the drivers of another tournament (drops unposted edits).
     void setTourID(int32_t tourID);
     // Orders the rows ascending by one of the four columns (descending for
-    // the handicap when `descending`); takes effect at the next select().
-    void sortBy(Column column, bool descending = false);
+    // the handicap when `descending`), then by short name; texts compare as
+    // a reader of `language` expects ("Ärger" near "Anger", "Łukasz" near
+    // "Lukas"), not by code. Takes effect at the next select().
+    void sortBy(Column column, bool descending = false,
+                const QLocale& language = QLocale(QLocale::German, QLocale::Germany));
     // The model column that shows `column` (the table has more columns).
     int modelColumn(Column column) const;
 
@@ -58,11 +62,19 @@ public:
     // Why `value` cannot stand in `column` of `row` (-1: a new row), empty
     // when it can; `normalized` receives the value as it would be stored.
     QString check(Column column, const QVariant& value, int row, QVariant* normalized) const;
+    // The same rules for one value alone, without looking at other rows
+    // (the CSV import checks short names against the list as a set).
+    static QString CheckValue(Column column, const QVariant& value, QVariant* normalized);
 
     void retranslate();
 
 signals:
     void Refused(const QString& why);
+
+protected:
+    // With an order set: the rows in the order sortBy() describes, the
+    // collated order handed to the engine as the rank of each short name.
+    QString selectStatement() const override;
 
 private:
     void presetNewRow(int row, QSqlRecord& record);
@@ -72,4 +84,7 @@ private:
     TDatabase& m_db;
     int32_t m_tourID;
     QString m_refusal;
+    int m_sortColumn = -1;
+    bool m_descending = false;
+    QLocale m_language;
 };

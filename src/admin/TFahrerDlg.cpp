@@ -4,11 +4,13 @@
 #include "CheckedFileSave.h"
 #include "PreviewScrolling.h"
 #include "DriverCsv.h"
+#include "DriverCsvReportDlg.h"
 #include "DriverGrid.h"
 #include "MessageBoxes.h"
 #include "TDBNavigator.h"
 #include "TDatabase.h"
 #include "TDriverTableModel.h"
+#include "Translations.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -17,12 +19,22 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPrintPreviewDialog>
+#include <QProgressDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTableView>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+// Names sort as a reader of the interface's language expects.
+QLocale interfaceLanguage() {
+    return Translations::Active() == Translations::English
+               ? QLocale(QLocale::English, QLocale::UnitedKingdom)
+               : QLocale(QLocale::German, QLocale::Germany);
+}
+} // namespace
 
 TFahrerDlg::TFahrerDlg(QWidget* parent) : TDialogBase(parent) {
     setObjectName(QStringLiteral("FahrerDlg"));
@@ -123,7 +135,7 @@ void TFahrerDlg::showEvent(QShowEvent* event) {
     Guarded([this] {
         if (!m_model)
             return;
-        m_model->sortBy(TDriverTableModel::ShortName);
+        m_model->sortBy(TDriverTableModel::ShortName, false, interfaceLanguage());
         m_model->select();
     });
 }
@@ -136,7 +148,7 @@ void TFahrerDlg::SortChange(int item) {
         const auto column = item >= 0 && item < TDriverTableModel::ColumnCount
                                 ? TDriverTableModel::Column(item)
                                 : TDriverTableModel::ShortName;
-        m_model->sortBy(column);
+        m_model->sortBy(column, false, interfaceLanguage());
         m_model->select();
     });
 }
@@ -205,13 +217,20 @@ void TFahrerDlg::ImportClick() {
             return;
         }
         Post();
-        const DriverCsv::ImportReport report = DriverCsv::Import(*m_db, file.readAll());
+        // A moment's import shows nothing; a longer one shows how far it is.
+        QProgressDialog progress(tr("Fahrer werden übernommen …"), QString(), 0, 1, this);
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setMinimumDuration(500);
+        const DriverCsv::ImportReport report =
+            DriverCsv::Import(*m_db, file.readAll(), [&progress](int done, int total) {
+                progress.setMaximum(total);
+                progress.setValue(done);
+            });
+        progress.reset();
         m_model->select();
-        QString text = tr("%1 Fahrer übernommen.").arg(report.accepted);
-        if (!report.rejected.isEmpty())
-            text += QLatin1Char('\n') + tr("Nicht übernommen:") + QLatin1Char('\n') +
-                    report.rejected.join(QLatin1Char('\n'));
-        ShowNotice(text);
+        auto* box = new DriverCsvReportDlg(report, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
     });
 }
 

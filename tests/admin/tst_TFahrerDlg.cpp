@@ -1,5 +1,6 @@
 #include "AdminTestSupport.h"
 #include "DialogTestSupport.h"
+#include "DriverCsvReportDlg.h"
 #include "FieldReaders.h"
 #include "TDBNavigator.h"
 #include "TDriverTableModel.h"
@@ -8,6 +9,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QScrollBar>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTableView>
@@ -29,6 +33,8 @@ private slots:
     void gridEditsPostAndDeleteAtOnce();
     void orderByHandicapAndBackToShortNameOnShow();
     void importReportsRejectedLinesAndExportWritesTheList();
+    void reportOfManyRefusedLinesScrollsAndFits();
+    void namesSortAsAReaderExpects();
     void printShowsEveryRowInOrder();
     void closingDropsUnpostedRow();
     void keyboardInsertsAndDeletes();
@@ -117,16 +123,54 @@ void tst_TFahrerDlg::importReportsRejectedLinesAndExportWritesTheList() {
     m_dlg->ExportFileChooser = [&] { return out; };
     showDialog();
     QTest::mouseClick(m_dlg->Import, Qt::LeftButton);
-    QCOMPARE(notices().size(), 1);
-    QVERIFY2(notices()[0].contains("Zeile 3") && notices()[0].contains("schon vergeben"),
-             qPrintable(notices()[0]));
-    QCOMPARE(shownNames(), (QStringList{"Ann", "Max", "Zoë", "Łukasz"}));
+    auto* report = m_dlg->findChild<DriverCsvReportDlg*>();
+    QVERIFY(report && report->isVisible());
+    QCOMPARE(report->Counts->text(), "1 Fahrer übernommen. 1 Zeile(n) nicht übernommen:");
+    QCOMPARE(report->Lines->count(), 1);
+    QVERIFY2(report->Lines->item(0)->text().startsWith("Zeile 3 (Max;Max Two;;1): ") &&
+                 report->Lines->item(0)->text().contains("schon vergeben"),
+             qPrintable(report->Lines->item(0)->text()));
+    QTest::mouseClick(report->OKBtn, Qt::LeftButton);
+    QTRY_VERIFY(!m_dlg->findChild<DriverCsvReportDlg*>());
+    QCOMPARE(shownNames(), (QStringList{"Ann", "Łukasz", "Max", "Zoë"}));
 
     QTest::mouseClick(m_dlg->Export, Qt::LeftButton);
     QFile written(out);
     QVERIFY(written.open(QIODevice::ReadOnly));
-    QCOMPARE(written.readAll(), QByteArray("ShortName;Name;Car;Handicap\nAnn;;;1\nMax;;;5\n"
-                                           "Zoë;;;-2\nŁukasz;Łukasz Nowak;Opel;0\n"));
+    QCOMPARE(written.readAll(), QByteArray("\xEF\xBB\xBFShortName;Name;Car;Handicap\nAnn;;;1\n"
+                                           "Łukasz;Łukasz Nowak;Opel;0\nMax;;;5\nZoë;;;-2\n"));
+    QCOMPARE(notices(), QStringList{});
+}
+
+void tst_TFahrerDlg::reportOfManyRefusedLinesScrollsAndFits() {
+    QTemporaryDir dir;
+    const QString in = dir.filePath("in.csv");
+    QFile f(in);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("Ben;;;1\n");
+    for (int i = 0; i < 80; ++i)
+        f.write("Max;;;1\n");
+    f.close();
+    m_dlg->ImportFileChooser = [&] { return in; };
+    showDialog();
+    QTest::mouseClick(m_dlg->Import, Qt::LeftButton);
+    auto* report = m_dlg->findChild<DriverCsvReportDlg*>();
+    QVERIFY(report && report->isVisible());
+    QCOMPARE(report->Counts->text(), "1 Fahrer übernommen. 80 Zeile(n) nicht übernommen:");
+    QCOMPARE(report->Lines->count(), 80);
+    // On a 1280×1024 screen with room for the title bar and the task bar.
+    QVERIFY(report->frameGeometry().height() < 900);
+    QVERIFY(report->OKBtn->isVisible());
+    QVERIFY(report->Lines->verticalScrollBar()->maximum() > 0);
+    QTest::keyClick(report, Qt::Key_Return);
+    QTRY_VERIFY(!m_dlg->findChild<DriverCsvReportDlg*>());
+}
+
+void tst_TFahrerDlg::namesSortAsAReaderExpects() {
+    for (const char* name : {"Ärger", "Øye", "Łukasz", "ann"})
+        SqlInsert(m_r->db, "NameList").set("ShortName", QString::fromUtf8(name)).exec();
+    showDialog();
+    QCOMPARE(shownNames(), (QStringList{"ann", "Ann", "Ärger", "Łukasz", "Max", "Øye", "Zoë"}));
 }
 
 void tst_TFahrerDlg::printShowsEveryRowInOrder() {
