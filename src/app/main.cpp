@@ -58,7 +58,11 @@ int main(int argc, char** argv) {
     const QCommandLineOption replace(
         QStringLiteral("replace"),
         QCoreApplication::translate("main", "Beim Kopieren den Inhalt des Ziels ersetzen"));
-    parser.addOptions({copyToServer, copyFromServer, replace});
+    const QCommandLineOption boardPort(
+        QStringLiteral("board-port"),
+        QCoreApplication::translate("main", "Die Anzeigetafel im Netz für diesen Lauf auf Port N zeigen"),
+        QStringLiteral("N"));
+    parser.addOptions({copyToServer, copyFromServer, replace, boardPort});
     parser.process(app);
     ConnectionChoice connection =
         ConnectionChoice::FromFile(ConnectionChoice::FilePath(QDir::currentPath()));
@@ -72,9 +76,21 @@ int main(int argc, char** argv) {
     if (parser.isSet(copyToServer) || parser.isSet(copyFromServer))
         return copyDatabase(connection, parser.isSet(copyToServer), parser.isSet(replace));
 
+    int boardPortNumber = 0;
+    if (parser.isSet(boardPort)) {
+        bool ok = false;
+        boardPortNumber = parser.value(boardPort).toInt(&ok);
+        if (!ok || boardPortNumber < 1 || boardPortNumber > 65535) {
+            std::fprintf(stderr, "--board-port: 1 .. 65535\n");
+            return 2;
+        }
+    }
+
     TForm1 form(nullptr, nullptr, connection);
     if (form.QuitRequested())
         return 1;
+    if (boardPortNumber > 0)
+        form.StartBoardServer(boardPortNumber);
     // The race display wants the whole screen (it maximises itself whenever
     // it is activated, too).
     // Without a window manager a maximise request goes unheard: fill the

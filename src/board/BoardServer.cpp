@@ -95,6 +95,10 @@ quint16 BoardServer::Port() const {
     return m_tcp ? m_tcp->serverPort() : 0;
 }
 
+QHostAddress BoardServer::Address() const {
+    return m_tcp ? m_tcp->serverAddress() : QHostAddress();
+}
+
 bool BoardServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
     // A WebSocket handshake is answered by the server's WebSocket side once
     // this returns; nothing may be written for it here.

@@ -51,6 +51,7 @@ public:
     void Stop();
     bool Listening() const;
     quint16 Port() const;
+    QHostAddress Address() const;
 
     int Clients() const { return int(m_clients.size()); }
     // Clients dropped for not reading, since the start.
