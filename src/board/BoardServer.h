@@ -72,7 +72,7 @@ private:
 
     void onWebSocket();
     void onChange(const QJsonObject& change);
-    void send(Client& c, const QByteArray& message);
+    void send(Client& c, const QString& message);
     void drop(QWebSocket* socket);
     Client* find(QWebSocket* socket);
 

@@ -156,7 +156,8 @@ void TBoardWindow::paintEvent(QPaintEvent*) {
         p.setFont(Font(rowHeight * 22 / 100));
         const QString gap = l.position <= 1 ? QString()
                             : l.gapLaps > 0 ? tr("-%1 Rd.").arg(l.gapLaps)
-                                            : QStringLiteral("+%1").arg(LapTime(l.gapMs));
+                            : l.gapMs > 0   ? QStringLiteral("+%1").arg(LapTime(l.gapMs))
+                                            : QString();
         p.drawText(QRect(x, row.top() + rowHeight * 58 / 100, laneWidth * 30 / 100,
                          rowHeight * 40 / 100),
                    Qt::AlignLeft | Qt::AlignTop, gap);
