@@ -103,7 +103,7 @@ function draw() {
     tr.append(el("td", "num last", lapTime(l.last)));
     tr.append(el("td", "num best" + (l.newBest ? " newBest" : ""), lapTime(l.best)));
     tr.append(el("td", "num gap", l.position === 1 ? "" : l.gapLaps
-      ? `−${l.gapLaps} ${T.lap}` : `+${(l.gapMs / 1000).toFixed(3)}`));
+      ? `−${l.gapLaps} ${T.lap}` : l.gapMs > 0 ? `+${(l.gapMs / 1000).toFixed(3)}` : ""));
     lanes.append(tr);
   }
 

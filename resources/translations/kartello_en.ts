@@ -285,6 +285,61 @@ Go on with the file database? (No ends the program.)</translation>
     </message>
 </context>
 <context>
+    <name>TBoardWindow</name>
+    <message>
+        <source>Anzeigetafel</source>
+        <translation>Scoreboard</translation>
+    </message>
+    <message>
+        <source>Leerlauf</source>
+        <translation>Idle</translation>
+    </message>
+    <message>
+        <source>Training</source>
+        <translation>Training</translation>
+    </message>
+    <message>
+        <source>Startampel</source>
+        <translation>Start lights</translation>
+    </message>
+    <message>
+        <source>Rennen</source>
+        <translation>Race</translation>
+    </message>
+    <message>
+        <source>Letzte 10 Sekunden</source>
+        <translation>Last 10 seconds</translation>
+    </message>
+    <message>
+        <source>Ausrollen</source>
+        <translation>Roll-out</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Segmente</source>
+        <translation>Segments</translation>
+    </message>
+    <message>
+        <source>Lauf %1 von %2</source>
+        <translation>Run %1 of %2</translation>
+    </message>
+    <message>
+        <source>-%1 Rd.</source>
+        <translation>-%1 L</translation>
+    </message>
+    <message>
+        <source>Als Nächstes: Gruppe %1 – %2</source>
+        <translation>Next: group %1 – %2</translation>
+    </message>
+    <message>
+        <source>Live auf dem Handy:</source>
+        <translation>Live on your phone:</translation>
+    </message>
+</context>
+<context>
     <name>TDBNavigator</name>
     <message>
         <source>Datensatz wirklich löschen?</source>
@@ -578,6 +633,22 @@ Go on with the file database? (No ends the program.)</translation>
     <message>
         <source>Keine Sprachausgabe: %1 Es bleibt bei den Sounds.</source>
         <translation>No speech output: %1 The sounds play as before.</translation>
+    </message>
+    <message>
+        <source>Anzeigetafel im Netz</source>
+        <translation>Scoreboard on the network</translation>
+    </message>
+    <message>
+        <source>Seite anbieten</source>
+        <translation>Serve the page</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>Port:</translation>
+    </message>
+    <message>
+        <source>im Clubnetz zeigen</source>
+        <translation>show on the club network</translation>
     </message>
 </context>
 <context>
@@ -1004,6 +1075,14 @@ Go on with the file database? (No ends the program.)</translation>
     <message>
         <source>Alle Bahnrekorde (Rennen und Training) der Rundenlänge %1 m löschen?</source>
         <translation>Delete all track records (races and training) of the lap length %1 m?</translation>
+    </message>
+    <message>
+        <source>Anzeigetafel</source>
+        <translation>Scoreboard</translation>
+    </message>
+    <message>
+        <source>Die Anzeigetafel im Netz kann Port %1 nicht öffnen.</source>
+        <translation>The network scoreboard cannot open port %1.</translation>
     </message>
 </context>
 <context>
@@ -1632,6 +1711,10 @@ Go on with the file database? (No ends the program.)</translation>
     <message>
         <source>Ordner</source>
         <translation>folder</translation>
+    </message>
+    <message>
+        <source>Die Anzeigetafel im Netz für diesen Lauf auf Port N zeigen</source>
+        <translation>Serve the network scoreboard on port N for this run</translation>
     </message>
 </context>
 </TS>

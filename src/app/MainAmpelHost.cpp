@@ -1,5 +1,6 @@
 #include "MainAmpelHost.h"
 
+#include "LiveRunHost.h"
 #include "TAmpel.h"
 #include "TFehlstDlg.h"
 #include "TForm1.h"
@@ -28,8 +29,16 @@ MainAmpelHost::~MainAmpelHost() {
 }
 
 void MainAmpelHost::SetShapeColour(int index, const QColor& colour) {
-    if (index >= 0 && index < ShapeCount)
-        m_form.Shape[size_t(index)]->SetBrushColor(colour);
+    if (index < 0 || index >= ShapeCount)
+        return;
+    m_form.Shape[size_t(index)]->SetBrushColor(colour);
+    // The board shows how many pairs (one above the other) are red.
+    m_colours[size_t(index)] = colour;
+    int lit = 0;
+    for (int i = 0; i < ShapeCount / 2; ++i)
+        lit += m_colours[size_t(i)] == Qt::red && m_colours[size_t(i + 5)] == Qt::red;
+    if (m_form.LiveFeed)
+        m_form.LiveFeed->StartLights(lit);
 }
 
 void MainAmpelHost::SetLightColour(const QColor& colour) {
@@ -104,5 +113,7 @@ bool MainAmpelHost::ShowFalseStartDialog(uint8_t falseStartLanes) {
     std::array<bool, TFehlstDlg::LaneCount> aktiv{};
     for (size_t i = 0; i < aktiv.size(); ++i)
         aktiv[i] = m_form.Track[i]->Aktiv();
+    if (m_form.LiveFeed)
+        m_form.LiveFeed->FalseStart(falseStartLanes);
     return m_fehlstDlg->Execute(falseStartLanes, m_form.LanesInUse, aktiv);
 }

@@ -2,6 +2,9 @@
 
 #include "TAmpelHost.h"
 
+#include <QColor>
+#include <array>
+
 #include <QMetaObject>
 
 class TAmpel;
@@ -46,4 +49,5 @@ private:
     TAmpel* m_ampel = nullptr;
     TFehlstDlg* m_fehlstDlg = nullptr;
     QMetaObject::Connection m_lanesSeen;
+    std::array<QColor, ShapeCount> m_colours{}; // what each light shows now
 };

@@ -5,6 +5,11 @@
 #include "LaneLayout.h"
 #include "MainAmpelHost.h"
 #include "MainRunHost.h"
+#include "BoardServer.h"
+#include "BoardSettings.h"
+#include "LiveRace.h"
+#include "LiveRunHost.h"
+#include "TBoardWindow.h"
 #include "MessageBoxes.h"
 #include "StartDatabase.h"
 #include "TDatabase.h"
@@ -40,6 +45,8 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QCheckBox>
+#include <QSpinBox>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
@@ -189,12 +196,19 @@ TForm1::TForm1(QWidget* parent, std::unique_ptr<TSoundPlayer::Output> soundOutpu
 
     // The run sequence takes the link's passes to the lanes and tells the
     // link the race state; it shows what it does through RunHost.
+    // The live model sees what RunHost shows, through LiveFeed.
     RunHost = std::make_unique<MainRunHost>(*this);
-    Run = new TRunSequence(*RunHost, *Timer, *Link, Track, Live, Settings, this);
+    LiveModel = new LiveRace(this);
+    LiveFeed = std::make_unique<LiveRunHost>(*RunHost, *LiveModel, *Timer, Track);
+    Run = new TRunSequence(*LiveFeed, *Timer, *Link, Track, Live, Settings, this);
     Run->LanesInUse = LanesInUse;
     Run->SetDatabase(Connection1.get());
     Run->Announcer.SetAnnouncer(Speech);
     Run->Announcer.SetSwitches(&Announcements);
+    LiveFeed->SetRun(Run);
+    LiveFeed->SetDatabase(Connection1.get());
+    Board = new BoardServer(*LiveModel, this);
+    Board->SetResultSource([this](int run, bool csv) { return BoardRunResult(run, csv); });
     connect(Link, &TInterfaceLink::InterfaceInfoChanged, this, &TForm1::ShowInterfaceInfo);
     connect(Link, &TInterfaceLink::PowerDisplayChanged, this, &TForm1::ShowPower);
     connect(Link, &TInterfaceLink::SimulationChanged, this, [this](bool on) {
@@ -209,6 +223,10 @@ TForm1::TForm1(QWidget* parent, std::unique_ptr<TSoundPlayer::Output> soundOutpu
 
     CreateDialogs();
     qApp->installEventFilter(this);
+    LiveFeed->Refresh();
+    StartBoardServer();
+    if (BoardSettings::Load(ConnectionChoice::FilePath(WorkingDirectory)).windowOpen)
+        Anzeigetafel1Click();
 }
 
 void TForm1::CreateDialogs() {
@@ -512,6 +530,7 @@ void TForm1::CreateMenu() {
     Fahrerliste1 = Tabellen1->addAction(QString());
     Rennergebnisladen1 = Tabellen1->addAction(QString());
     TabRennen = Tabellen1->addAction(QString());
+    Anzeigetafel1 = Tabellen1->addAction(QString());
     TabRennen->setEnabled(false);
     Bahnrekorde1 = Tabellen1->addAction(QString());
 
@@ -567,6 +586,7 @@ void TForm1::CreateMenu() {
     connect(Fahrerliste1, &QAction::triggered, this, &TForm1::Fahrerliste1Click);
     connect(Rennergebnisladen1, &QAction::triggered, this, &TForm1::Rennergebnisladen1Click);
     connect(TabRennen, &QAction::triggered, this, &TForm1::TabRennenClick);
+    connect(Anzeigetafel1, &QAction::triggered, this, &TForm1::Anzeigetafel1Click);
 }
 
 void TForm1::RetranslateUi() {
@@ -583,6 +603,7 @@ void TForm1::RetranslateUi() {
     TabRennen->setText(tr("Tabellen Rennen"));
     Bahnrekorde1->setText(tr("Bahnrekorde"));
     RekordeZuruecksetzen1->setText(tr("Rekorde zurücksetzen"));
+    Anzeigetafel1->setText(tr("Anzeigetafel"));
     Konfiguration1->setTitle(tr("Konfiguration"));
     Einstellungen1->setText(tr("Allgemeine Einstellungen"));
     InterfaceCfg->setText(tr("Interface Einstellungen"));
@@ -911,6 +932,8 @@ void TForm1::AfterTournamentDialog(int32_t previousTourID) {
 }
 
 void TForm1::AfterRaceTableDialog() {
+    // The board shows the table chosen now, with its drivers as they stand.
+    LiveFeed->RefreshTable();
     if (ActiveTabID == 0) {
         // The active table was deleted (or none was ever chosen): no run
         // can start on it.
@@ -923,12 +946,23 @@ void TForm1::AfterRaceTableDialog() {
 }
 
 void TForm1::Einstellungen1Click() {
+    const QString ini = ConnectionChoice::FilePath(WorkingDirectory);
+    BoardSettings board = BoardSettings::Load(ini);
+    DlgSetup->BoardOn->setChecked(board.enabled);
+    DlgSetup->BoardPort->setValue(board.port);
+    DlgSetup->BoardClubNetwork->setChecked(board.clubNetwork);
     if (DlgSetup->exec() != QDialog::Accepted)
         return;
+    board.enabled = DlgSetup->BoardOn->isChecked();
+    board.port = quint16(DlgSetup->BoardPort->value());
+    board.clubNetwork = DlgSetup->BoardClubNetwork->isChecked();
+    board.Save(ini);
     ApplySettingsDialog();
+    StartBoardServer();
 }
 
 void TForm1::ApplySettingsDialog() {
+    LiveFeed->Refresh();
     if (Settings.ActiveTracks != LanesInUse) {
         LanesInUse = Settings.ActiveTracks;
         Run->LanesInUse = LanesInUse;

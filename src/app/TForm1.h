@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "TSoundPlayer.h"
 
@@ -22,8 +23,12 @@ class QMenu;
 class QTimer;
 class QToolButton;
 class QTreeWidget;
+class BoardServer;
+class LiveRace;
+class LiveRunHost;
 class MainAmpelHost;
 class MainRunHost;
+class TBoardWindow;
 class TRunSequence;
 struct StandingsUpdate;
 class TDatabase;
@@ -191,6 +196,25 @@ public:
     TTabellenAdm* TabellenAdm = nullptr;        // table administration, modeless
     std::unique_ptr<MainAmpelHost> StartLights; // start-light bar and false-start dialog
     std::unique_ptr<MainRunHost> RunHost;       // what the run sequence asks of the window
+    // The live race for the board window and the web page, fed between the
+    // run sequence and RunHost; the page's server while it is switched on.
+    LiveRace* LiveModel = nullptr;
+    std::unique_ptr<LiveRunHost> LiveFeed;
+    BoardServer* Board = nullptr;
+    TBoardWindow* BoardWindow = nullptr;
+    QAction* Anzeigetafel1 = nullptr;
+
+    // ---- The board.
+    // Serves the page as Kartello.ini says, or on `portOverride` (the
+    // command line's --board-port) whatever it says; stops it when off.
+    void StartBoardServer(int portOverride = 0);
+    // The page's address while it is served, empty otherwise.
+    QString BoardUrl() const;
+    // A stored run of the active race table for the page: its result rows
+    // as JSON, or the CSV the run result preview writes.
+    std::optional<QByteArray> BoardRunResult(int32_t raceID, bool csv) const;
+    // The menu item "Anzeigetafel": shows the board window.
+    void Anzeigetafel1Click();
 
     // ---- Start-up, layout and end.
     void FormShow();
@@ -315,4 +339,5 @@ private:
     void CloseIfEndRequested();
     // Names the runs the program did not finish, at start.
     void TellUnfinishedRuns();
+    int m_boardPortOverride = 0;
 };

@@ -66,7 +66,12 @@ int main(int argc, char** argv) {
         QStringLiteral("data"),
         QCoreApplication::translate("main", "Datenbank, Einstellungen und Logo in <Ordner>"),
         QCoreApplication::translate("main", "Ordner"));
-    parser.addOptions({copyToServer, copyFromServer, replace, dataFolder});
+    
+    const QCommandLineOption boardPort(
+        QStringLiteral("board-port"),
+        QCoreApplication::translate("main", "Die Anzeigetafel im Netz für diesen Lauf auf Port N zeigen"),
+        QStringLiteral("N"));
+    parser.addOptions({copyToServer, copyFromServer, replace, dataFolder, boardPort});
     parser.process(app);
 
     // Every path of the program's data is relative to the data folder, as it
@@ -92,6 +97,16 @@ int main(int argc, char** argv) {
 
     if (parser.isSet(copyToServer) || parser.isSet(copyFromServer))
         return copyDatabase(connection, parser.isSet(copyToServer), parser.isSet(replace));
+
+    int boardPortNumber = 0;
+    if (parser.isSet(boardPort)) {
+        bool ok = false;
+        boardPortNumber = parser.value(boardPort).toInt(&ok);
+        if (!ok || boardPortNumber < 1 || boardPortNumber > 65535) {
+            std::fprintf(stderr, "--board-port: 1 .. 65535\n");
+            return 2;
+        }
+    }
 
     // Ended by the system (shutdown, a closed terminal, Ctrl+C): a run in
     // progress ends as a whole, then the window closes as when the operator
@@ -124,6 +139,8 @@ int main(int argc, char** argv) {
     window = &form;
     if (form.QuitRequested())
         return 1;
+    if (boardPortNumber > 0)
+        form.StartBoardServer(boardPortNumber);
     // The race display wants the whole screen (it maximises itself whenever
     // it is activated, too).
     // Without a window manager a maximise request goes unheard: fill the

@@ -95,6 +95,10 @@ quint16 BoardServer::Port() const {
     return m_tcp ? m_tcp->serverPort() : 0;
 }
 
+QHostAddress BoardServer::Address() const {
+    return m_tcp ? m_tcp->serverAddress() : QHostAddress();
+}
+
 bool BoardServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
     // A WebSocket handshake is answered by the server's WebSocket side once
     // this returns; nothing may be written for it here.
@@ -192,9 +196,10 @@ void BoardServer::onWebSocket() {
         });
         const QJsonObject snapshot = m_model.Snapshot();
         send(m_clients.back(),
-             Compact(QJsonObject{{QStringLiteral("kind"), QStringLiteral("snapshot")},
-                                 {QStringLiteral("seq"), snapshot[QStringLiteral("seq")]},
-                                 {QStringLiteral("data"), snapshot}}));
+             QString::fromUtf8(
+                 Compact(QJsonObject{{QStringLiteral("kind"), QStringLiteral("snapshot")},
+                                     {QStringLiteral("seq"), snapshot[QStringLiteral("seq")]},
+                                     {QStringLiteral("data"), snapshot}})));
         emit ClientsChanged(Clients());
     }
 }
@@ -202,7 +207,8 @@ void BoardServer::onWebSocket() {
 void BoardServer::onChange(const QJsonObject& change) {
     if (m_clients.empty())
         return;
-    const QByteArray message = Compact(change);
+    // One text for every client: the socket frames it as it is.
+    const QString message = QString::fromUtf8(Compact(change));
     // Sending may drop a client: go over a copy of the list.
     std::vector<QWebSocket*> sockets;
     sockets.reserve(m_clients.size());
@@ -213,7 +219,7 @@ void BoardServer::onChange(const QJsonObject& change) {
             send(*c, message);
 }
 
-void BoardServer::send(Client& c, const QByteArray& message) {
+void BoardServer::send(Client& c, const QString& message) {
     if (c.queued > MaxQueuedBytes) {
         // It stopped reading: dropping it keeps the memory bounded; the
         // page reconnects and starts from a fresh snapshot.
@@ -222,7 +228,7 @@ void BoardServer::send(Client& c, const QByteArray& message) {
         drop(s);
         return;
     }
-    const qint64 sent = c.socket->sendTextMessage(QString::fromUtf8(message));
+    const qint64 sent = c.socket->sendTextMessage(message);
     c.queued += sent + FrameOverhead(sent);
 }
 

@@ -51,6 +51,7 @@ public:
     void Stop();
     bool Listening() const;
     quint16 Port() const;
+    QHostAddress Address() const;
 
     int Clients() const { return int(m_clients.size()); }
     // Clients dropped for not reading, since the start.
@@ -71,7 +72,7 @@ private:
 
     void onWebSocket();
     void onChange(const QJsonObject& change);
-    void send(Client& c, const QByteArray& message);
+    void send(Client& c, const QString& message);
     void drop(QWebSocket* socket);
     Client* find(QWebSocket* socket);
 

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QRegularExpression>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -163,11 +164,25 @@ TDlgSetup::TDlgSetup(QWidget* parent) : TDialogBase(parent) {
     buttons->addWidget(OKBtn);
     buttons->addWidget(CancelBtn);
 
+    BoardBox = new QGroupBox(this);
+    BoardOn = new QCheckBox(BoardBox);
+    BoardPortLabel = new QLabel(BoardBox);
+    BoardPort = new QSpinBox(BoardBox);
+    BoardPort->setRange(1, 65535);
+    BoardClubNetwork = new QCheckBox(BoardBox);
+    auto* board = new QHBoxLayout(BoardBox);
+    board->addWidget(BoardOn);
+    board->addWidget(BoardPortLabel);
+    board->addWidget(BoardPort);
+    board->addWidget(BoardClubNetwork);
+    board->addStretch(1);
+
     auto* groups = new QHBoxLayout;
     groups->addWidget(GroupBox1, 1);
     groups->addWidget(GroupBox2);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(groups);
+    layout->addWidget(BoardBox);
     layout->addLayout(buttons);
 
 
@@ -223,6 +238,10 @@ void TDlgSetup::RetranslateUi() {
         A[size_t(i)]->setText(spoken[size_t(i)]);
     ShowSpeechState();
     GroupBox2->setTitle(tr("Bahnfarben"));
+    BoardBox->setTitle(tr("Anzeigetafel im Netz"));
+    BoardOn->setText(tr("Seite anbieten"));
+    BoardPortLabel->setText(tr("Port:"));
+    BoardClubNetwork->setText(tr("im Clubnetz zeigen"));
     OKBtn->setText(tr("OK"));
     CancelBtn->setText(tr("Abbrechen"));
 }

@@ -14,6 +14,7 @@ class QGroupBox;
 class QKeyEvent;
 class QLabel;
 class QPushButton;
+class QSpinBox;
 class TMAEditEx;
 class TRaceDriverA;
 struct TSettings;
@@ -100,6 +101,13 @@ public:
     std::array<QFrame*, LaneCount> Color;      // Color1 to Color8
     QPushButton* OKBtn;
     QPushButton* CancelBtn;
+    // The board on the club's network: kept in Kartello.ini, not in the
+    // settings record; the main window fills them and reads them after OK.
+    QGroupBox* BoardBox;
+    QCheckBox* BoardOn;
+    QLabel* BoardPortLabel;
+    QSpinBox* BoardPort;
+    QCheckBox* BoardClubNetwork;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -37,6 +37,9 @@ public:
     void FalseStart(uint8_t mask);
     // Reads the race table's standings again (after a change outside a run).
     void RefreshTable();
+    // Reads the lanes and the state again (at start-up, after the settings
+    // changed the lanes).
+    void Refresh() { refresh(true); }
 
     void SetInfoText(const QString& text) override;
     void SetRaceInfoText(const QString& text) override;
