@@ -3,10 +3,25 @@
 #include "ArrivalQueue.h"
 #include "HresCounter.h"
 
+#include <algorithm>
+
 SerialWorker::SerialWorker(ArrivalQueue& queue, std::function<void()> dataQueued)
-    : m_queue(queue), m_dataQueued(std::move(dataQueued)), m_port(new QSerialPort(this)) {
+    : m_queue(queue), m_dataQueued(std::move(dataQueued)), m_port(new QSerialPort(this)),
+      m_quietTimer(new QTimer(this)) {
     connect(m_port, &QSerialPort::readyRead, this, &SerialWorker::readArrived);
     connect(m_port, &QSerialPort::errorOccurred, this, &SerialWorker::errorOccurred);
+    m_quietTimer->setSingleShot(true);
+    connect(m_quietTimer, &QTimer::timeout, this, &SerialWorker::announce);
+}
+
+void SerialWorker::SetQuietByte(int byte, int delayMs) {
+    m_quietDelayMs = std::max(0, delayMs);
+    m_quietByte = byte;
+}
+
+void SerialWorker::announce() {
+    m_quietTimer->stop();
+    m_dataQueued();
 }
 
 bool SerialWorker::OpenDevice(const QString& device, const SerialLineSettings& settings,
@@ -34,6 +49,7 @@ bool SerialWorker::OpenDevice(const QString& device, const SerialLineSettings& s
 }
 
 void SerialWorker::CloseDevice() {
+    m_quietTimer->stop();
     if (m_port->isOpen())
         m_port->close();
 }
@@ -61,7 +77,14 @@ void SerialWorker::readArrived() {
     m_clock.Stamp(now, static_cast<int>(data.size()), m_stamps.data());
     m_queue.Push(reinterpret_cast<const uint8_t*>(data.constData()), m_stamps.data(),
                  static_cast<int>(data.size()));
-    m_dataQueued();
+
+    const int quiet = m_quietByte.load();
+    const bool news = quiet < 0 || data.count(static_cast<char>(quiet)) != data.size() ||
+                      m_queue.Size() >= ArrivalQueue::Capacity / 4;
+    if (news)
+        announce();
+    else if (!m_quietTimer->isActive())
+        m_quietTimer->start(m_quietDelayMs.load());
 }
 
 void SerialWorker::errorOccurred(QSerialPort::SerialPortError error) {

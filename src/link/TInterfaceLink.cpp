@@ -20,12 +20,17 @@ constexpr int32_t kMeasureMs = 1000;
 constexpr uint32_t kHealthyRate = 600; // bytes a second a healthy box exceeds
 // Bytes a second no box can exceed at 9600 baud (960 with the shortest frame).
 constexpr uint32_t kMaxLineRate = 1000;
+// How long the box's "no car" bytes may wait before the window takes them
+// (a pass is taken at once): few wake-ups of an idle program, and counts
+// that lag the line by a few bytes at most.
+constexpr int kQuietMs = 20;
 } // namespace
 
 TInterfaceLink::TInterfaceLink(TSerialCommunication& port, THresTimer& timer, QObject* parent)
     : QObject(parent), m_port(port), m_timer(timer),
       m_random(QRandomGenerator::global()->generate()) {
     m_port.SetCounter(m_timer.counter());
+    m_port.SetQuietByte(0xFF, kQuietMs); // the wire byte of no lane
     connect(&m_port, &TSerialCommunication::OnReceiveData, this,
             &TInterfaceLink::InterfaceReceiveData);
 }

@@ -153,6 +153,10 @@ void TSerialCommunication::SetCounter(HresCounter* counter) {
     m_counter = counter ? counter : HresCounter::system();
 }
 
+void TSerialCommunication::SetQuietByte(int byte, int delayMs) {
+    m_worker->SetQuietByte(byte, delayMs);
+}
+
 bool TSerialCommunication::LineLost() const {
     return m_open && m_worker->LineLost();
 }

@@ -77,11 +77,18 @@ public:
     // The device went away while the port was open.
     bool LineLost() const;
 
+    // A byte that says nothing new (the box's "no car on any sensor"): while
+    // only such bytes come, OnReceiveData is raised at most every `delayMs`
+    // rather than for every read, so a streaming but idle line does not keep
+    // the GUI thread awake; any other byte raises it at once. -1: every byte
+    // is news (the default).
+    void SetQuietByte(int byte, int delayMs);
+
     // Whether a COM slot's device can be opened now (opened and closed at once).
     static bool CanOpen(TCOMPort port);
 
     // Raises OnReceiveData once if the port is open, a handler is connected
-    // and bytes wait. Runs whenever the reader has queued bytes.
+    // and bytes wait. Runs whenever the reader tells of queued bytes.
     void CheckInput();
 
 signals:

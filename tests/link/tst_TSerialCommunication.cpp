@@ -36,6 +36,7 @@ private slots:
     void writesReachTheBox();
     void openTwiceReopens();
     void unpluggedAdapterLeavesASilentPort();
+    void quietBytesWaitAPassIsToldAtOnce();
 
 private:
     BoxSimulator m_box;
@@ -226,6 +227,27 @@ void tst_TSerialCommunication::unpluggedAdapterLeavesASilentPort() {
     port.Close();
     QVERIFY(!port.GetActive());
     QVERIFY(!port.LineLost());
+}
+
+// An idle box streams "no car" bytes: they must not wake the window for
+// every read, but a pass is told at once, with every byte before it.
+void tst_TSerialCommunication::quietBytesWaitAPassIsToldAtOnce() {
+    TSerialCommunication port;
+    port.SetCOMPort(cpCOM1);
+    port.SetQuietByte(0xFF, 3600 * 1000); // never within this test
+    int events = 0;
+    QByteArray taken;
+    connect(&port, &TSerialCommunication::OnReceiveData, this, [&] {
+        ++events;
+        taken += port.ReadString();
+    });
+    port.Open();
+    QTRY_VERIFY_WITH_TIMEOUT(port.GetInQue() >= 50, kWait);
+    QCOMPARE(events, 0);
+    m_box.PassNow(2);
+    QTRY_VERIFY_WITH_TIMEOUT(taken.contains(char(0xFB)), kWait);
+    QVERIFY(taken.indexOf(char(0xFB)) >= 50);
+    QCOMPARE(taken.count(char(0xFF)) + taken.count(char(0xFB)), taken.size());
 }
 
 QTEST_GUILESS_MAIN(tst_TSerialCommunication)
