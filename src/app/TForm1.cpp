@@ -777,6 +777,8 @@ void TForm1::ElasticForm1AfterResize() {
             StatusPanel[size_t(i)]->setFixedWidth(int(StatusWidths[i] * ElasticForm1->ScaleX()));
         StatusPanel[size_t(i)]->setFont(statusFont);
     }
+    // The record line reads like the rest of the status bar.
+    RecordPanel->setFont(statusFont);
     // The clock keeps its proportions, centred in its panel.
     const int cw = qMin(Panel4->width(), int(Panel4->height() * 3.8153846));
     RaceTime->setGeometry((Panel4->width() - cw) / 2, 0, cw, Panel4->height());
