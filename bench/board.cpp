@@ -18,6 +18,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -202,8 +203,12 @@ void RunHeat(Heat& heat, int ms) {
     tick.setTimerType(Qt::PreciseTimer);
     QObject::connect(&tick, &QTimer::timeout, [&] { heat.advanceTo(start + clock.elapsed()); });
     tick.start(5);
-    while (clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    // Wait in an event loop, not by polling processEvents: a poll returns at
+    // once when nothing is due and would count its own spinning as the
+    // server's CPU.
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 QString LapTiming(const QString& program, const QStringList& args) {
