@@ -135,6 +135,42 @@ std::vector<SchemaTable> buildTables() {
                  "PK_TRACKRECORDS",
                  "RecordID",
                  {{"TrackRecords_Best", "Mode,LapLength,Track,LapTime"}}});
+    // The lap audit: every sensor contact of a heat with what the program
+    // made of it (LapPasses.h), and the race director's corrections of a
+    // lane's laps, each a row of its own that an undo marks rather than
+    // deletes, so the history of a result stays readable.
+    t.push_back({"LapPasses",
+                 {{"TourID", T::Int, 0, true},
+                  {"TabID", T::Int, 0, true},
+                  {"RaceID", T::Int, 0, true},
+                  {"Heat", T::Int, 0, true},
+                  {"Seq", T::Int, 0, true},
+                  {"Track", T::Int, 0, false},
+                  {"ShortName", T::VarChar, 12, false},
+                  {"Ticks", T::Int, 0, false},
+                  {"Kind", T::Int, 0, false},
+                  {"LapTime", T::Int, 0, false}},
+                 "PK_LAPPASSES",
+                 "TourID,TabID,RaceID,Heat,Seq",
+                 {}});
+    t.push_back({"LapCorrections",
+                 {{"CorrID", T::Int, 0, true},
+                  {"TourID", T::Int, 0, false},
+                  {"TabID", T::Int, 0, false},
+                  {"RaceID", T::Int, 0, false},
+                  {"Heat", T::Int, 0, false},
+                  {"Track", T::Int, 0, false},
+                  {"ShortName", T::VarChar, 12, false},
+                  {"Verb", T::Int, 0, false},
+                  {"PassSeq", T::Int, 0, false},
+                  {"SplitAt", T::Int, 0, false},
+                  {"Reason", T::VarChar, 60, false},
+                  {"Who", T::VarChar, 30, false},
+                  {"Datum", T::DateTime, 0, false},
+                  {"Undone", T::Bit, 0, false}},
+                 "PK_LAPCORRECTIONS",
+                 "CorrID",
+                 {{"LapCorrections_Run", "TourID,TabID,RaceID"}}});
     return t;
 }
 } // namespace
