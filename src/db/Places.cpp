@@ -43,21 +43,24 @@ std::vector<Ranked> placeOrder(QSqlQuery query,
 // whose place changes, short name and new place, to write in one go. After a
 // run most rows keep their place, and on a server every statement is a round
 // trip.
+void numberPlacesInScope(TDatabase& db, const std::function<std::vector<Ranked>()>& order,
+                         const std::function<ShortNameUpdate()>& writer) {
+    DbTransaction transaction(db);
+    ShortNameUpdate update = writer();
+    int32_t place = 1;
+    for (const Ranked& row : order()) {
+        if (row.place != place)
+            update.add(row.shortName, {place});
+        ++place;
+    }
+    update.exec();
+    transaction.commit();
+}
+
 bool numberPlaces(TDatabase& db, const std::function<std::vector<Ranked>()>& order,
                   const std::function<ShortNameUpdate()>& writer) {
     DbBusyScope busy(db);
-    return db.ErrorScope([&] {
-        DbTransaction transaction(db);
-        ShortNameUpdate update = writer();
-        int32_t place = 1;
-        for (const Ranked& row : order()) {
-            if (row.place != place)
-                update.add(row.shortName, {place});
-            ++place;
-        }
-        update.exec();
-        transaction.commit();
-    });
+    return db.ErrorScope([&] { numberPlacesInScope(db, order, writer); });
 }
 
 // Count and laps sum of the driver's Finish rows in the tournament, or in
@@ -102,28 +105,42 @@ bool RankTableDrivers(TDatabase& db, int32_t activeTourID, int32_t tabID) {
         });
 }
 
+namespace {
+std::vector<Ranked> runOrder(const TDatabase& db, int32_t activeTourID, int32_t tabID,
+                             int32_t raceID) {
+    SqlStatement s(db);
+    s.line("select f.shortname as shortname,f.laps as laps,f.place as place from finish f");
+    s.line("inner join drivers d on d.tourid=f.tourid and d.tabid=f.tabid "
+           "and d.shortname=f.shortname");
+    s.line("where f.tourid=", activeTourID);
+    s.line("and f.tabid=", tabID);
+    s.line("and f.raceid=", raceID);
+    s.line("and (d.inaktiv is null or d.inaktiv=", SqlParam(false), ")");
+    return placeOrder(s.exec(),
+                      [](const QSqlQuery& q) { return SortKeys{-FieldLaps(q, "laps"), 0.0, 0.0}; });
+}
+
+ShortNameUpdate runPlaceWriter(TDatabase& db, int32_t activeTourID, int32_t tabID,
+                               int32_t raceID) {
+    return ShortNameUpdate(db, "finish", {"place"},
+                           {{"tourid", activeTourID}, {"tabid", tabID}, {"raceid", raceID}});
+}
+} // namespace
+
 bool RankRun(TDatabase& db, int32_t activeTourID, int32_t tabID, int32_t raceID) {
     if (tabID <= 0)
         return true;
     return numberPlaces(
-        db,
-        [&] {
-            SqlStatement s(db);
-            s.line("select f.shortname as shortname,f.laps as laps,f.place as place from finish f");
-            s.line("inner join drivers d on d.tourid=f.tourid and d.tabid=f.tabid "
-                   "and d.shortname=f.shortname");
-            s.line("where f.tourid=", activeTourID);
-            s.line("and f.tabid=", tabID);
-            s.line("and f.raceid=", raceID);
-            s.line("and (d.inaktiv is null or d.inaktiv=", SqlParam(false), ")");
-            return placeOrder(s.exec(), [](const QSqlQuery& q) {
-                return SortKeys{-FieldLaps(q, "laps"), 0.0, 0.0};
-            });
-        },
-        [&] {
-            return ShortNameUpdate(db, "finish", {"place"},
-                                   {{"tourid", activeTourID}, {"tabid", tabID}, {"raceid", raceID}});
-        });
+        db, [&] { return runOrder(db, activeTourID, tabID, raceID); },
+        [&] { return runPlaceWriter(db, activeTourID, tabID, raceID); });
+}
+
+void RankRunInScope(TDatabase& db, int32_t tourID, int32_t tabID, int32_t raceID) {
+    if (tabID <= 0)
+        return;
+    numberPlacesInScope(
+        db, [&] { return runOrder(db, tourID, tabID, raceID); },
+        [&] { return runPlaceWriter(db, tourID, tabID, raceID); });
 }
 
 bool RankTournament(TDatabase& db, int32_t activeTourID) {
@@ -143,6 +160,26 @@ bool RankTournament(TDatabase& db, int32_t activeTourID) {
         [&] { return ShortNameUpdate(db, "tdrivers", {"place"}, {{"tourid", activeTourID}}); });
 }
 
+namespace {
+void recalcTableTotals(TDatabase& db, int32_t tourID, int32_t tabID, const QString& shortName) {
+    const auto [starts, laps] = finishTotals(db, tourID, tabID, shortName);
+    SqlStatement u(db);
+    u.line("update drivers set ");
+    u.line("starts=", starts, ",");
+    u.line("laps=", SqlLaps(laps), " ");
+    u.line("where tourid=", tourID, " ");
+    u.line("and tabid=", tabID, " ");
+    u.line("and shortname=", SqlParam(shortName));
+    u.exec();
+}
+} // namespace
+
+void RecalcTableDriverInScope(TDatabase& db, int32_t tourID, int32_t tabID,
+                              const QString& shortName) {
+    recalcTableTotals(db, tourID, tabID, shortName);
+    RecalcTournamentDriverInScope(db, tourID, shortName);
+}
+
 bool RecalcTableDriver(TDatabase& db, int32_t tourID, int32_t tabID, const QString& shortName) {
     DbBusyScope busy(db);
     bool tableDone = false;
@@ -154,15 +191,7 @@ bool RecalcTableDriver(TDatabase& db, int32_t tourID, int32_t tabID, const QStri
         DbTransaction transaction(db);
         tableDone = db.ErrorScope([&] {
             DbTransaction part(db);
-            const auto [starts, laps] = finishTotals(db, tourID, tabID, shortName);
-            SqlStatement u(db);
-            u.line("update drivers set ");
-            u.line("starts=", starts, ",");
-            u.line("laps=", SqlLaps(laps), " ");
-            u.line("where tourid=", tourID, " ");
-            u.line("and tabid=", tabID, " ");
-            u.line("and shortname=", SqlParam(shortName));
-            u.exec();
+            recalcTableTotals(db, tourID, tabID, shortName);
             part.commit();
         });
         tournamentDone = RecalcTournamentDriver(db, tourID, shortName);

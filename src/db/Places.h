@@ -30,6 +30,9 @@ bool RankTableDrivers(TDatabase& db, int32_t activeTourID, int32_t tabID);
 // first. Rows of drivers inactive in the race table, or no longer in it, keep
 // their place. Nothing when tabID <= 0.
 bool RankRun(TDatabase& db, int32_t activeTourID, int32_t tabID, int32_t raceID);
+// RankRun inside the caller's transaction and error scope: throws on failure,
+// so that a correction of the run's laps stays whole or goes whole.
+void RankRunInScope(TDatabase& db, int32_t tourID, int32_t tabID, int32_t raceID);
 // TDrivers.Place of every driver of the tournament (inactive ones too): more
 // points first, then more laps, then the smaller handicap.
 bool RankTournament(TDatabase& db, int32_t activeTourID);
@@ -38,6 +41,9 @@ bool RankTournament(TDatabase& db, int32_t activeTourID);
 // Finish rows there (points stay), then RecalcTournamentDriver for the
 // driver, which runs even when the first part failed.
 bool RecalcTableDriver(TDatabase& db, int32_t tourID, int32_t tabID, const QString& shortName);
+// The same inside the caller's transaction and error scope (throws).
+void RecalcTableDriverInScope(TDatabase& db, int32_t tourID, int32_t tabID,
+                              const QString& shortName);
 // TDrivers.Starts and .Laps of one driver from the driver's Finish rows in
 // the whole tournament, and .Points as the sum of the driver's points over
 // the tournament's race tables.

@@ -33,6 +33,13 @@ Row readRow(const QSqlQuery& q) {
     return r;
 }
 
+std::vector<Row> readAll(QSqlQuery q) {
+    std::vector<Row> out;
+    while (q.next())
+        out.push_back(readRow(q));
+    return out;
+}
+
 // Oldest first: a record equalled later stays with the one who set it.
 std::vector<Row> rows(const TDatabase& db, Mode mode, int32_t lapLength) {
     SqlStatement s(db);
@@ -40,11 +47,7 @@ std::vector<Row> rows(const TDatabase& db, Mode mode, int32_t lapLength) {
     s.line("where Mode=", int32_t(mode));
     s.line("and LapLength=", lapLength);
     s.line("order by RecordID");
-    QSqlQuery q = s.exec();
-    std::vector<Row> out;
-    while (q.next())
-        out.push_back(readRow(q));
-    return out;
+    return readAll(s.exec());
 }
 } // namespace
 
@@ -56,6 +59,17 @@ int32_t LapLengthKey(double metres) {
 
 std::vector<Row> History(const TDatabase& db, Mode mode, int32_t lapLength) {
     return rows(db, mode, lapLength);
+}
+
+std::vector<Row> OfRun(const TDatabase& db, int32_t tourID, int32_t tabID, int32_t raceID) {
+    SqlStatement s(db);
+    s.line("select * from TrackRecords");
+    s.line("where Mode=", int32_t(Mode::Heat));
+    s.line("and TourID=", tourID);
+    s.line("and TabID=", tabID);
+    s.line("and RaceID=", raceID);
+    s.line("order by RecordID");
+    return readAll(s.exec());
 }
 
 std::vector<Row> LaneRecords(const TDatabase& db, Mode mode, int32_t lapLength) {

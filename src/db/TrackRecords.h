@@ -46,6 +46,10 @@ std::vector<Row> LaneRecords(const TDatabase& db, Mode mode, int32_t lapLength);
 // Every row of one mode and lap length, struck ones too, oldest first.
 std::vector<Row> History(const TDatabase& db, Mode mode, int32_t lapLength);
 
+// The heat rows of one run, struck ones too, oldest first: what a correction
+// of the run's laps may strike or give back.
+std::vector<Row> OfRun(const TDatabase& db, int32_t tourID, int32_t tabID, int32_t raceID);
+
 // Appends the rows in one transaction, numbering them after the highest
 // RecordID present; returns the numbers given.
 std::vector<int32_t> Store(TDatabase& db, const std::vector<Row>& rows);
