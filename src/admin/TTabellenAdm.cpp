@@ -190,6 +190,8 @@ TTabellenAdm::TTabellenAdm(QWidget* parent) : TDialogBase(parent) {
         connect(a, &QAction::triggered, this, [this, lane] { DeleteLane(lane); });
     }
     RunsMenu->addSeparator();
+    AuditRunAction = RunsMenu->addAction(QString());
+    connect(AuditRunAction, &QAction::triggered, this, &TTabellenAdm::AuditRun);
     DeleteRunAction = RunsMenu->addAction(QString());
     connect(DeleteRunAction, &QAction::triggered, this, &TTabellenAdm::DeleteWholeRun);
     PlacesMenu = new QMenu(this);
@@ -263,6 +265,7 @@ void TTabellenAdm::RetranslateUi() {
     for (QPushButton* b : PrintButtons)
         b->setText(tr("Drucken"));
     DeleteRunAction->setText(tr("Ganzen Lauf löschen"));
+    AuditRunAction->setText(tr("Runden prüfen..."));
     RunsGrid->setHorizontalHeaderLabels(
         {tr("Datum/Zeit"), tr("Laufzeit"), "1", "2", "3", "4", "5", "6", "7", "8"});
     PlacesGrid->setHorizontalHeaderLabels({"", tr("Fahrer"), tr("Fahrzeug"), tr("Runden")});
@@ -499,6 +502,7 @@ void TTabellenAdm::PrepareRunsMenu() {
         a->setVisible(!name.isEmpty());
         a->setText(tr("Lösche") + QLatin1Char(' ') + name);
     }
+    AuditRunAction->setVisible(bool(m_showLapAudit));
 }
 
 void TTabellenAdm::PreparePlacesMenu() {
@@ -553,6 +557,18 @@ void TTabellenAdm::DeleteWholeRun() {
     const int32_t raceID = FieldInt(*run, "RaceID");
     m_db->ErrorScope([&] { TableAdmin::DeleteRun(*m_db, m_tourID, m_tabID, raceID); });
     ListeChange();
+}
+
+void TTabellenAdm::AuditRun() {
+    const QSqlRecord* run = currentRun();
+    if (!run || !m_db || !m_showLapAudit)
+        return;
+    const int row = RunsGrid->currentRow();
+    m_showLapAudit(m_tourID, m_tabID, FieldInt(*run, "RaceID"));
+    // The corrections may have moved laps, places and totals.
+    ListeChange();
+    if (row >= 0 && row < RunsGrid->rowCount() && RunsGrid->currentRow() != row)
+        RunsGrid->setCurrentCell(row, 0);
 }
 
 void TTabellenAdm::PagesChange(int page) {

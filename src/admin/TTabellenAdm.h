@@ -55,6 +55,12 @@ public:
         m_showReport = std::move(show);
     }
 
+    // Opens "Runden prüfen" on a stored run and returns when it closes (the
+    // dialog lives in another layer; the main window hands it over).
+    void SetLapAuditShower(std::function<void(int32_t tourID, int32_t tabID, int32_t raceID)> show) {
+        m_showLapAudit = std::move(show);
+    }
+
     // The operator's paths, public so that they can be driven directly.
     void FormShow();
     void ListeChange();
@@ -65,6 +71,7 @@ public:
     void DeleteLane(int lane); // 1 to 8
     void DeleteFromPlaces();
     void DeleteWholeRun();
+    void AuditRun(); // "Runden prüfen" on the selected run, then the grids anew
     void PagesChange(int page);
     void PointsEdited(int row);
     void TotalDoubleClick();
@@ -101,6 +108,7 @@ public:
     QMenu* RunsMenu = nullptr;
     std::array<QAction*, 8> DeleteLaneActions{};
     QAction* DeleteRunAction = nullptr;
+    QAction* AuditRunAction = nullptr;
     QMenu* PlacesMenu = nullptr;
     QAction* DeletePlaceAction = nullptr;
 
@@ -128,6 +136,7 @@ private:
     TDatabase* m_db = nullptr;
     std::function<Competition()> m_competition;
     std::function<void(const Report&)> m_showReport;
+    std::function<void(int32_t, int32_t, int32_t)> m_showLapAudit;
 
     int32_t m_tourID = 0;
     int32_t m_tabID = 0;

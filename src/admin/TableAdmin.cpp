@@ -3,6 +3,8 @@
 #include "DbError.h"
 #include "DbTransaction.h"
 #include "FieldReaders.h"
+#include "LapCorrections.h"
+#include "LapPasses.h"
 #include "Places.h"
 #include "SqlStatement.h"
 #include "TDatabase.h"
@@ -79,6 +81,9 @@ void TableAdmin::DeleteRun(TDatabase& db, int32_t tourID, int32_t tabID, int32_t
         if (!name.isEmpty())
             recalc(db, tourID, tabID, name);
     deleteResults(db, "races", tourID, tabID, raceID, nullptr);
+    // A later run may take the RaceID again: its log and corrections start empty.
+    LapPasses::RemoveRun(db, tourID, tabID, raceID);
+    LapCorrections::RemoveRun(db, tourID, tabID, raceID);
     transaction.commit();
 }
 

@@ -6,6 +6,7 @@
 #include "TDlgZeit.h"
 #include "TForm1.h"
 #include "TRaceTime.h"
+#include "CorrectionBook.h"
 #include "TSegmentDlg.h"
 #include "TSoundPlayer.h"
 
@@ -143,7 +144,14 @@ bool MainRunHost::ShowStartLights(int32_t countdownSeconds) {
 }
 
 bool MainRunHost::ShowSegmentDialog(std::array<int32_t, 8>& segments) {
-    if (m_form.SegmentDlg->exec() != QDialog::Accepted)
+    CorrectionBook* book = m_corrections;
+    if (book && !book->Passes().empty())
+        m_form.SegmentDlg->SetAuditHandler([this, book] { m_form.ShowLapAudit(*book); });
+    else
+        m_form.SegmentDlg->SetAuditHandler({});
+    const int answer = m_form.SegmentDlg->exec();
+    m_form.SegmentDlg->SetAuditHandler({});
+    if (answer != QDialog::Accepted)
         return false;
     segments = m_form.SegmentDlg->LaneSegments();
     m_form.LaneSegments = segments;

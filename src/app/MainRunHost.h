@@ -35,10 +35,12 @@ public:
     bool ShowLineUp(LineUp& lineUp) override;
     bool ShowStartLights(int32_t countdownSeconds) override;
     bool ShowSegmentDialog(std::array<int32_t, 8>& segments) override;
+    void SetRunCorrections(CorrectionBook* book) override { m_corrections = book; }
     UnfinishedChoice AskUnfinishedRun(const QString& description) override;
     void ShowRunResult(bool stored) override;
     void ShowRecordText(const QString& text) override;
 
 private:
     TForm1& m_form;
+    CorrectionBook* m_corrections = nullptr;
 };

@@ -31,6 +31,8 @@
 #include "TRaceTime.h"
 #include "TReportPreview.h"
 #include "TRunSequence.h"
+#include "CorrectionBook.h"
+#include "TLapAuditDlg.h"
 #include "TSegmentDlg.h"
 #include "TSelTableDlg.h"
 #include "TSelTurnierDlg.h"
@@ -250,6 +252,7 @@ void TForm1::CreateDialogs() {
     SegmentDlg = new TSegmentDlg(this);
     SegmentDlg->SetLanes(Track);
     SegmentDlg->SetSettings(&Settings);
+    LapAuditDlg = new TLapAuditDlg(this);
     DlgSetup = new TDlgSetup(this);
     DlgSetup->SetSettings(&Settings);
     DlgSetup->SetLanes(Track);
@@ -286,10 +289,21 @@ void TForm1::CreateDialogs() {
     TabellenAdm->SetCompetitionSource([this] {
         return TTabellenAdm::Competition{ActiveTourID, ActiveTourName, ActiveTabID};
     });
+    TabellenAdm->SetLapAuditShower([this](int32_t tourID, int32_t tabID, int32_t raceID) {
+        StoredRunBook book(*Connection1, tourID, tabID, raceID, Settings.TrackLength);
+        ShowLapAudit(book);
+    });
     TabellenAdm->SetReportShower([this](const Report& report) {
         RunResultPreview->SetReport(report);
         RunResultPreview->exec();
     });
+}
+
+void TForm1::ShowLapAudit(CorrectionBook& book) {
+    LapAuditDlg->SetMinimumLapMs(Settings.MinLapTime * 1000);
+    LapAuditDlg->SetBook(&book);
+    LapAuditDlg->exec();
+    LapAuditDlg->SetBook(nullptr);
 }
 
 void TForm1::AktivesTurnierClick() {

@@ -39,6 +39,8 @@ class TDlgTraining;
 class TDlgZeit;
 class TFahrerDlg;
 class TSegmentDlg;
+class TLapAuditDlg;
+class CorrectionBook;
 class TInfoDlg;
 class TSelTurnierDlg;
 class TSelTableDlg;
@@ -184,6 +186,7 @@ public:
     TDlgTraining* DlgTraining = nullptr;
     TDlgZeit* DlgZeit = nullptr;        // line-up of a heat run
     TSegmentDlg* SegmentDlg = nullptr;  // segments at the end of a run
+    TLapAuditDlg* LapAuditDlg = nullptr; // "Runden prüfen"
     TDlgSetup* DlgSetup = nullptr;
     TDlgInterface* DlgInterface = nullptr;
     TZeitenDlg* ZeitenDlg = nullptr; // lap-time window
@@ -243,6 +246,8 @@ public:
     void Bahnwechseldeaktiviert1Click();
     void VelmoranHilfe1Click();
     void Fahrstroman1Click();
+    // "Runden prüfen" on a run, stored or about to be; returns when it closes.
+    void ShowLapAudit(CorrectionBook& book);
     void PowerClick();
     void SimulationClick();
     void InterfaceInfoDblClick();

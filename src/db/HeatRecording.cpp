@@ -3,6 +3,8 @@
 #include "DateTexts.h"
 #include "DbTransaction.h"
 #include "FieldReaders.h"
+#include "LapCorrections.h"
+#include "LapPasses.h"
 #include "SqlInsert.h"
 #include "SqlStatement.h"
 #include "TDatabase.h"
@@ -190,6 +192,10 @@ void DiscardRun(TDatabase& db, const RunRecord& run, int32_t raceID) {
                    " and tabid=", run.tabID, " and raceid=", raceID);
             d.exec();
         }
+        // The RaceID is given again to the next run: no log or correction of
+        // this one may stay with it.
+        LapPasses::RemoveRun(db, run.tourID, run.tabID, raceID);
+        LapCorrections::RemoveRun(db, run.tourID, run.tabID, raceID);
         transaction.commit();
     });
 }

@@ -47,16 +47,19 @@ TSegmentDlg::TSegmentDlg(QWidget* parent) : TDialogBase(parent) {
     }
     grid->setColumnStretch(3, 1);
 
+    AuditBtn = new QPushButton(this);
+    AuditBtn->setVisible(false);
     OKBtn = new QPushButton(this);
     OKBtn->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
     CancelBtn = new QPushButton(this);
     CancelBtn->setIcon(style()->standardIcon(QStyle::SP_DialogDiscardButton));
     // Enter moves from field to field; it never presses a button by itself.
-    for (QPushButton* b : {OKBtn, CancelBtn}) {
+    for (QPushButton* b : {AuditBtn, OKBtn, CancelBtn}) {
         b->setAutoDefault(false);
         b->setDefault(false);
     }
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(AuditBtn);
     buttons->addStretch(1);
     buttons->addWidget(OKBtn);
     buttons->addWidget(CancelBtn);
@@ -70,7 +73,12 @@ TSegmentDlg::TSegmentDlg(QWidget* parent) : TDialogBase(parent) {
         setTabOrder(S[i - 1], S[i]);
     setTabOrder(S[LaneCount - 1], OKBtn);
     setTabOrder(OKBtn, CancelBtn);
+    setTabOrder(CancelBtn, AuditBtn);
 
+    connect(AuditBtn, &QPushButton::clicked, this, [this] {
+        if (m_audit)
+            m_audit();
+    });
     connect(OKBtn, &QPushButton::clicked, this, &TSegmentDlg::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &TSegmentDlg::CancelBtnClick);
 
@@ -83,6 +91,12 @@ void TSegmentDlg::RetranslateUi() {
         TrackLabel[i]->setText(tr("Bahn%1:").arg(i + 1));
     OKBtn->setText(tr("OK"));
     CancelBtn->setText(tr("Lauf Ungültig"));
+    AuditBtn->setText(tr("&Runden prüfen"));
+}
+
+void TSegmentDlg::SetAuditHandler(std::function<void()> audit) {
+    m_audit = std::move(audit);
+    AuditBtn->setVisible(bool(m_audit));
 }
 
 bool TSegmentDlg::laneTakesPart(int lane) const {

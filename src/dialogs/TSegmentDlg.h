@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class QFrame;
 class QLabel;
@@ -34,6 +35,10 @@ public:
     void SetLanes(const std::array<TRaceDriverA*, LaneCount>& lanes) { m_lanes = lanes; }
     void SetSettings(const TSettings* settings) { m_settings = settings; }
 
+    // "Runden prüfen" before the result is stored: the button shows only
+    // while a handler is set (the heat run sets one when it has a pass log).
+    void SetAuditHandler(std::function<void()> audit);
+
     // Valid after the dialog closed with OK.
     const std::array<int32_t, LaneCount>& LaneSegments() const { return m_segments; }
 
@@ -45,6 +50,7 @@ public:
     std::array<QLabel*, LaneCount> TrackLabel; // Label1 to Label8
     std::array<QFrame*, LaneCount> C;          // C0 to C7: lane colours
     std::array<TMAEditEx*, LaneCount> S;       // S0 to S7: segments
+    QPushButton* AuditBtn;
     QPushButton* OKBtn;
     QPushButton* CancelBtn;
 
@@ -61,4 +67,5 @@ private:
     std::array<TRaceDriverA*, LaneCount> m_lanes{};
     const TSettings* m_settings = nullptr;
     std::array<int32_t, LaneCount> m_segments{};
+    std::function<void()> m_audit;
 };

@@ -65,6 +65,7 @@ public:
     bool ShowLineUp(LineUp& lineUp) override;
     bool ShowStartLights(int32_t countdownSeconds) override;
     bool ShowSegmentDialog(std::array<int32_t, 8>& segments) override;
+    void SetRunCorrections(CorrectionBook* book) override { m_inner.SetRunCorrections(book); }
     UnfinishedChoice AskUnfinishedRun(const QString& description) override;
     void ShowRunResult(bool stored) override;
     void ShowRecordText(const QString& text) override;

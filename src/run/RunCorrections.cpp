@@ -27,6 +27,12 @@ struct LaneHeat {
     }
 };
 
+struct LaneDiff {
+    QString shortName;
+    LaneLaps before;
+    LaneLaps after;
+};
+
 void whereRun(SqlStatement& s, int32_t tourID, int32_t tabID, int32_t raceID) {
     s.line("where tourid=", tourID);
     s.line("and tabid=", tabID);
@@ -34,10 +40,14 @@ void whereRun(SqlStatement& s, int32_t tourID, int32_t tabID, int32_t raceID) {
 }
 
 // The Tracks row of a driver's heat: a driver drives each lane once in a
-// run, so lane and short name name the heat's row.
+// run, so lane and short name name the heat's row. Its Laps are the driver's
+// laps of the run up to the end of that heat (the lane panel's figure, which
+// the heats carry over), so a change in one heat moves the rows of the
+// heats after it too: `lapChange` is the change up to this heat. `lane`:
+// the laps of this heat before and after.
 void updateTracksRow(TDatabase& db, int32_t tourID, int32_t tabID, int32_t raceID,
-                     int32_t track, const QString& shortName, const LaneLaps& before,
-                     const LaneLaps& after, double trackLength) {
+                     int32_t track, const QString& shortName, int32_t lapChange,
+                     const LaneDiff& lane, double trackLength) {
     SqlStatement s(db);
     s.line("select laps from tracks");
     whereRun(s, tourID, tabID, raceID);
@@ -46,16 +56,17 @@ void updateTracksRow(TDatabase& db, int32_t tourID, int32_t tabID, int32_t raceI
     QSqlQuery q = s.exec();
     if (!q.next())
         return;
-    const int32_t laps = FieldInt(q, "laps") - before.count + after.count;
+    const int32_t laps = FieldInt(q, "laps") + lapChange;
     q.finish();
+    const LaneLaps& before = lane.before;
+    const LaneLaps& after = lane.after;
     SqlStatement u(db);
     u.line("update tracks set laps=", laps);
     if (before.bestMs != after.bestMs) {
         u.line(",besttime=", SqlParam(BestTimeText(after.bestMs)));
         u.line(",bestspeed=", SqlParam(BestLapSpeed(trackLength, after.bestMs)));
     }
-    if (before.count != after.count || before.bestMs != after.bestMs ||
-        before.lastEndMs != after.lastEndMs)
+    if (lapChange != 0 || before.bestMs != after.bestMs || before.lastEndMs != after.lastEndMs)
         u.line(",avspeed=",
                SqlParam(AverageSpeed(trackLength, laps, after.bestMs, after.lastEndMs)));
     whereRun(u, tourID, tabID, raceID);
@@ -82,37 +93,63 @@ void addFinishLaps(TDatabase& db, int32_t tourID, int32_t tabID, int32_t raceID,
     u.exec();
 }
 
-void recompute(TDatabase& db, int32_t tourID, int32_t tabID, int32_t raceID,
-               const std::vector<LapCorrections::Row>& before,
-               const std::vector<LapCorrections::Row>& after, double trackLength,
-               const std::vector<int32_t>& heats) {
-    const std::vector<LapPasses::Row> passes = LapPasses::Run(db, tourID, tabID, raceID);
+
+// Every lane of every heat with its laps under both sets of corrections,
+// and whether they differ.
+struct LaneDiffs {
+    std::map<LaneHeat, LaneDiff> all;
+    std::set<LaneHeat> changed;
+};
+
+LaneDiffs laneDiffs(const std::vector<LapPasses::Row>& passes,
+                    const std::vector<LapCorrections::Row>& before,
+                    const std::vector<LapCorrections::Row>& after) {
     std::map<LaneHeat, QString> lanes;
     for (const LapPasses::Row& p : passes)
         lanes.emplace(LaneHeat{p.heat, p.track}, p.shortName);
-
-    std::map<LaneHeat, std::pair<LaneLaps, LaneLaps>> changed;
-    QMap<QString, int32_t> lapChange;
+    LaneDiffs out;
     for (const auto& [lane, shortName] : lanes) {
         const std::vector<LapPasses::Row> own = LanePasses(passes, lane.heat, lane.track);
         LaneLaps was = CorrectedLaps::Derive(own, before);
         LaneLaps now = CorrectedLaps::Derive(own, after);
-        if (was.laps.size() == now.laps.size() && was.count == now.count &&
+        const bool same =
+            was.laps.size() == now.laps.size() && was.count == now.count &&
             was.bestMs == now.bestMs && was.lastEndMs == now.lastEndMs &&
             std::equal(was.laps.begin(), was.laps.end(), now.laps.begin(),
                        [](const CorrectedLap& a, const CorrectedLap& b) {
                            return a.mayBeBest() == b.mayBeBest() && a.time() == b.time();
-                       }))
-            continue;
-        lapChange[shortName] += now.count - was.count;
+                       });
+        if (!same)
+            out.changed.insert(lane);
+        out.all.emplace(lane, LaneDiff{shortName, std::move(was), std::move(now)});
+    }
+    return out;
+}
+
+} // namespace
+
+void Recompute(TDatabase& db, int32_t tourID, int32_t tabID, int32_t raceID,
+               const std::vector<LapPasses::Row>& passes,
+               const std::vector<LapCorrections::Row>& before,
+               const std::vector<LapCorrections::Row>& after, double trackLength,
+               const Scope& scope) {
+    const LaneDiffs diffs = laneDiffs(passes, before, after);
+    if (diffs.changed.empty())
+        return;
+    // Heat by heat (the map's order), the change of each driver's laps so far.
+    QMap<QString, int32_t> lapChange;
+    const std::vector<int32_t>& heats = scope.tracksOfHeats;
+    for (const auto& [lane, diff] : diffs.all) {
+        int32_t& change = lapChange[diff.shortName];
+        change += diff.after.count - diff.before.count;
         const bool follow =
             heats.empty() || std::find(heats.begin(), heats.end(), lane.heat) != heats.end();
-        if (follow)
-            updateTracksRow(db, tourID, tabID, raceID, lane.track, shortName, was, now,
+        if (follow && (change != 0 || diffs.changed.count(lane)))
+            updateTracksRow(db, tourID, tabID, raceID, lane.track, diff.shortName, change, diff,
                             trackLength);
-        changed.emplace(lane, std::make_pair(std::move(was), std::move(now)));
     }
-
+    if (!scope.results)
+        return;
     bool placesMove = false;
     for (auto it = lapChange.cbegin(); it != lapChange.cend(); ++it) {
         if (it.value() == 0)
@@ -123,20 +160,35 @@ void recompute(TDatabase& db, int32_t tourID, int32_t tabID, int32_t raceID,
     }
     if (placesMove)
         RankRunInScope(db, tourID, tabID, raceID);
+}
 
-    // A record lap that no longer counts is struck; one that counts again
-    // gets its record back.
+void StrikeRecords(TDatabase& db, int32_t tourID, int32_t tabID, int32_t raceID,
+                   const std::vector<LapPasses::Row>& passes,
+                   const std::vector<LapCorrections::Row>& before,
+                   const std::vector<LapCorrections::Row>& after) {
+    const LaneDiffs diffs = laneDiffs(passes, before, after);
+    if (diffs.changed.empty())
+        return;
     for (const TrackRecords::Row& record : TrackRecords::OfRun(db, tourID, tabID, raceID)) {
-        const auto it = changed.find(LaneHeat{record.heat, record.track});
-        if (it == changed.end())
+        const auto it = diffs.all.find(LaneHeat{record.heat, record.track});
+        if (it == diffs.all.end())
             continue;
-        const bool was = it->second.first.HasBestCandidate(record.lapTime);
-        const bool now = it->second.second.HasBestCandidate(record.lapTime);
+        const bool was = it->second.before.HasBestCandidate(record.lapTime);
+        const bool now = it->second.after.HasBestCandidate(record.lapTime);
         if (was != now)
             TrackRecords::SetStruck(db, record.recordID, !now);
     }
 }
 
+namespace {
+// The whole recomputation of a stored run.
+void recomputeStored(TDatabase& db, int32_t tourID, int32_t tabID, int32_t raceID,
+                     const std::vector<LapCorrections::Row>& before,
+                     const std::vector<LapCorrections::Row>& after, double trackLength) {
+    const std::vector<LapPasses::Row> passes = LapPasses::Run(db, tourID, tabID, raceID);
+    Recompute(db, tourID, tabID, raceID, passes, before, after, trackLength, Scope{});
+    StrikeRecords(db, tourID, tabID, raceID, passes, before, after);
+}
 } // namespace
 
 std::vector<LapPasses::Row> LanePasses(const std::vector<LapPasses::Row>& runPasses,
@@ -145,13 +197,6 @@ std::vector<LapPasses::Row> LanePasses(const std::vector<LapPasses::Row>& runPas
     std::copy_if(runPasses.begin(), runPasses.end(), std::back_inserter(out),
                  [&](const LapPasses::Row& p) { return p.heat == heat && p.track == track; });
     return out;
-}
-
-void Recompute(TDatabase& db, int32_t tourID, int32_t tabID, int32_t raceID,
-               const std::vector<LapCorrections::Row>& before,
-               const std::vector<LapCorrections::Row>& after, double trackLength,
-               const std::vector<int32_t>& heats) {
-    recompute(db, tourID, tabID, raceID, before, after, trackLength, heats);
 }
 
 int32_t Apply(TDatabase& db, LapCorrections::Row correction, double trackLength) {
@@ -164,8 +209,8 @@ int32_t Apply(TDatabase& db, LapCorrections::Row correction, double trackLength)
     correction.corrID = LapCorrections::Store(db, correction);
     std::vector<LapCorrections::Row> after = before;
     after.push_back(correction);
-    recompute(db, correction.tourID, correction.tabID, correction.raceID, before, after,
-              trackLength, {});
+    recomputeStored(db, correction.tourID, correction.tabID, correction.raceID, before, after,
+                    trackLength);
     transaction.commit();
     return correction.corrID;
 }
@@ -183,8 +228,8 @@ void SetUndone(TDatabase& db, int32_t corrID, bool undone, double trackLength) {
     for (LapCorrections::Row& r : changedAll)
         if (r.corrID == corrID)
             r.undone = undone;
-    recompute(db, row.tourID, row.tabID, row.raceID, before,
-              LapCorrections::InForce(changedAll), trackLength, {});
+    recomputeStored(db, row.tourID, row.tabID, row.raceID, before,
+                    LapCorrections::InForce(changedAll), trackLength);
     transaction.commit();
 }
 

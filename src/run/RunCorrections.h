@@ -35,13 +35,26 @@ int32_t Apply(TDatabase& db, LapCorrections::Row correction, double trackLength)
 // Marks the correction undone (or in force again) and recomputes the run.
 void SetUndone(TDatabase& db, int32_t corrID, bool undone, double trackLength);
 
+// What a recomputation writes: the Tracks rows of some heats (empty: all),
+// and the run's results (Finish, places, totals) or not.
+struct Scope {
+    std::vector<int32_t> tracksOfHeats;
+    bool results = true;
+};
+
 // The recomputation from the corrections in force `before` to those in force
-// `after`, inside the caller's transaction (throws). Used by the two above
-// and by the end of a run, whose corrections were made before it was stored.
-// `heats`: the heats whose Tracks rows are to follow (empty: all).
+// `after` on the run's pass log `passes`, inside the caller's transaction
+// (throws). The record strikes are not part of it (see StrikeRecords).
 void Recompute(TDatabase& db, int32_t tourID, int32_t tabID, int32_t raceID,
+               const std::vector<LapPasses::Row>& passes,
                const std::vector<LapCorrections::Row>& before,
                const std::vector<LapCorrections::Row>& after, double trackLength,
-               const std::vector<int32_t>& heats = {});
+               const Scope& scope);
+// Strikes the run's stored records whose lap counts no more from `before`
+// to `after`, and gives back those whose lap counts again.
+void StrikeRecords(TDatabase& db, int32_t tourID, int32_t tabID, int32_t raceID,
+                   const std::vector<LapPasses::Row>& passes,
+                   const std::vector<LapCorrections::Row>& before,
+                   const std::vector<LapCorrections::Row>& after);
 
 } // namespace RunCorrections

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+class CorrectionBook;
 struct StandingsUpdate;
 
 // Everything the run sequence needs from the window it runs in: the lines
@@ -98,6 +99,10 @@ public:
     // The segments of the unfinished lap per lane, modal; false: the run is
     // invalid and is not recorded.
     virtual bool ShowSegmentDialog(std::array<int32_t, 8>& segments) = 0;
+    // While the segment dialog shows: the run's pass log and the corrections
+    // made on it before the result is stored ("Runden prüfen"); nullptr
+    // afterwards. A host without the correction dialog ignores it.
+    virtual void SetRunCorrections(CorrectionBook* book) { (void)book; }
     // A run of the active race table was not finished (the program ended
     // without the chance to finish or discard it): continue it with its next
     // heat, discard it whole, or neither for now (then no run starts on this

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CorrectionBook.h"
 #include "RaceState.h"
 #include "RunAnnouncer.h"
 #include "TRunHost.h"
@@ -74,6 +75,15 @@ public:
     bool LastTenSeconds = false;
     // Segments of the unfinished lap per lane, entered at the end of a run.
     std::array<int32_t, LaneCount> LaneSegments{};
+    // ---- Corrections before the result is stored.
+    // The contacts of the run not yet in the database (at least the heat
+    // being timed), as the pass capture logs them; the heats stored before
+    // are read back from the database.
+    std::vector<LapPasses::Row> HeatPassLog;
+    // The run's log and the corrections the race director makes on it from
+    // the segment dialog; applied to the lanes before the places are found
+    // and stored with the result, in its transaction.
+    PendingRunBook PendingCorrections;
     // The heat duration of the run, as the line-up dialog set it.
     int32_t HeatHours = 0;
     int32_t HeatMinutes = 0;
@@ -168,6 +178,10 @@ private:
     void BeginRecords(TrackRecords::Mode mode);
     // Stores the laps that set a record; false when the database refused.
     bool StoreRecords(int32_t tourID, int32_t tabID, int32_t raceID);
+    std::vector<LapPasses::Row> RunPassLog(int32_t tourID, int32_t tabID) const;
+    void ApplyPendingCorrections();
+    void StorePendingCorrections(int32_t tourID, int32_t tabID, int32_t raceID);
+    void StrikePendingRecords(int32_t tourID, int32_t tabID, int32_t raceID);
     // The name the announcements use for a lane's driver.
     QString SpokenName(int lane) const;
     // One training run's timed loop; true when it ended at the time limit

@@ -2,6 +2,7 @@
 
 #include "DateTexts.h"
 #include "DbError.h"
+#include "DbTransaction.h"
 #include "HeatRecording.h"
 #include "HresCounter.h"
 #include "LaneChange.h"
@@ -12,12 +13,14 @@
 #include "TRaceDriverA.h"
 #include "TSettings.h"
 #include "TimeTexts.h"
+#include "RunCorrections.h"
 #include "UnfinishedRun.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 #include <algorithm>
 #include <optional>
+#include <set>
 
 // The heat run of an organised race: a run is one start of a line-up of the
 // active race table, one heat per lane in use with the drivers changing
@@ -312,7 +315,13 @@ void TRunSequence::NeuerStart1Click() {
     if (!AbortRequested) {
         // Closed by the end of the program, the dialog ends the run as
         // "Lauf Ungültig" does.
-        if (m_host.ShowSegmentDialog(LaneSegments) && !m_exitRequested) {
+        PendingCorrections.Clear();
+        PendingCorrections.SetPasses(RunPassLog(table.TourID, table.TabID));
+        m_host.SetRunCorrections(&PendingCorrections);
+        const bool segmentsGiven = m_host.ShowSegmentDialog(LaneSegments);
+        m_host.SetRunCorrections(nullptr);
+        if (segmentsGiven && !m_exitRequested) {
+            ApplyPendingCorrections();
             BuildHeatResult();
             for (int i = 0; i < LanesInUse; ++i) {
                 const TRaceDriverA* lane = m_lanes[size_t(i)];
@@ -329,7 +338,12 @@ void TRunSequence::NeuerStart1Click() {
             if (m_db) {
                 int32_t recorded = 0;
                 stored = StoreWithRetry(ResultNotStoredText, [&] {
+                    // The corrections made before go in with the result.
+                    DbTransaction transaction(*m_db);
                     recorded = WriteRunEnd(*m_db, record(), CurrentRaceID, RecordDateText());
+                    if (recorded != 0)
+                        StorePendingCorrections(table.TourID, table.TabID, recorded);
+                    transaction.commit();
                 });
                 if (stored && recorded != 0)
                     CurrentRaceID = recorded;
@@ -338,8 +352,8 @@ void TRunSequence::NeuerStart1Click() {
                 stored = stored && recorded != 0;
             }
             // The records of the run count once the run does.
-            if (stored && !discard)
-                StoreRecords(table.TourID, table.TabID, CurrentRaceID);
+            if (stored && !discard && StoreRecords(table.TourID, table.TabID, CurrentRaceID))
+                StrikePendingRecords(table.TourID, table.TabID, CurrentRaceID);
             m_host.ShowRunResult(stored);
         } else {
             discard = true; // "Lauf Ungültig"
@@ -352,6 +366,90 @@ void TRunSequence::NeuerStart1Click() {
 
     m_host.SetPowerButtonEnabled(true);
     ShowIdle();
+}
+
+std::vector<LapPasses::Row> TRunSequence::RunPassLog(int32_t tourID, int32_t tabID) const {
+    std::vector<LapPasses::Row> log = HeatPassLog;
+    std::vector<LapPasses::Row> stored;
+    if (m_db && CurrentRaceID != 0)
+        m_db->ErrorScope([&] { stored = LapPasses::Run(*m_db, tourID, tabID, CurrentRaceID); });
+    // A heat in memory is the newer account of it.
+    for (const LapPasses::Row& p : stored)
+        if (std::none_of(HeatPassLog.begin(), HeatPassLog.end(),
+                         [&](const LapPasses::Row& m) { return m.heat == p.heat; }))
+            log.push_back(p);
+    std::stable_sort(log.begin(), log.end(), [](const LapPasses::Row& a, const LapPasses::Row& b) {
+        return std::tie(a.heat, a.seq) < std::tie(b.heat, b.seq);
+    });
+    return log;
+}
+
+void TRunSequence::ApplyPendingCorrections() {
+    // What the corrections change on each lane of each heat goes onto the
+    // driver now on a lane: the run's laps and time for the places, and the
+    // last heat's laps, best lap and last pass for its Tracks row.
+    const std::vector<LapCorrections::Row> inForce =
+        LapCorrections::InForce(PendingCorrections.Corrections());
+    if (inForce.empty())
+        return;
+    const std::vector<LapPasses::Row> passes = PendingCorrections.Passes();
+    std::set<std::pair<int32_t, int32_t>> done;
+    for (const LapPasses::Row& p : passes) {
+        if (!done.insert({p.heat, p.track}).second)
+            continue;
+        const std::vector<LapPasses::Row> own = RunCorrections::LanePasses(passes, p.heat, p.track);
+        const LaneLaps before = CorrectedLaps::Derive(own, {});
+        const LaneLaps after = CorrectedLaps::Derive(own, inForce);
+        for (int i = 0; i < LanesInUse; ++i) {
+            TRaceDriverA& lane = *m_lanes[size_t(i)];
+            if (!lane.Aktiv() || lane.DriverName() != p.shortName)
+                continue;
+            // The panel's laps, like the total, are the run's so far.
+            const int32_t change = after.count - before.count;
+            lane.SetLaps(lane.Laps() + change);
+            lane.SetLapsTotal(lane.LapsTotal() + change);
+            lane.SetTicksTotal(lane.TicksTotal() + after.lastEndMs - before.lastEndMs);
+            if (p.heat == m_heat && p.track == i + 1) {
+                if (after.bestMs != before.bestMs)
+                    lane.SetTicksBest(after.bestMs);
+                lane.TicksLapStart = after.lastEndMs;
+            }
+            break;
+        }
+    }
+}
+
+void TRunSequence::StorePendingCorrections(int32_t tourID, int32_t tabID, int32_t raceID) {
+    const std::vector<LapCorrections::Row> all = PendingCorrections.Corrections();
+    if (all.empty())
+        return;
+    for (LapCorrections::Row c : all) {
+        c.tourID = tourID;
+        c.tabID = tabID;
+        c.raceID = raceID;
+        LapCorrections::Store(*m_db, c);
+    }
+    // The last heat's rows and the result were written from the corrected
+    // lanes; the heats stored before follow here.
+    std::vector<int32_t> earlier;
+    for (int32_t h = 1; h < m_heat; ++h)
+        earlier.push_back(h);
+    if (earlier.empty())
+        return;
+    RunCorrections::Recompute(*m_db, tourID, tabID, raceID, PendingCorrections.Passes(), {},
+                              LapCorrections::InForce(all), m_settings.TrackLength,
+                              RunCorrections::Scope{earlier, false});
+}
+
+void TRunSequence::StrikePendingRecords(int32_t tourID, int32_t tabID, int32_t raceID) {
+    const std::vector<LapCorrections::Row> inForce =
+        LapCorrections::InForce(PendingCorrections.Corrections());
+    if (inForce.empty() || !m_db)
+        return;
+    m_db->ErrorScope([&] {
+        RunCorrections::StrikeRecords(*m_db, tourID, tabID, raceID, PendingCorrections.Passes(),
+                                      {}, inForce);
+    });
 }
 
 void TRunSequence::PutBackOnLanes(const UnfinishedRun& run) {

@@ -107,10 +107,11 @@ inline RunRecord record(int heat) {
             lane.driverName = QString::fromLatin1(l.name);
             lane.fullName = lane.driverName + QStringLiteral(" Fahrer");
             lane.car = QStringLiteral("Wagen");
-            lane.laps = int32_t(l.laps.size());
+            // The panel's laps carry over the heats: the run's laps so far.
             for (const LaneHeat& o : lanes())
                 if (o.heat <= heat && QLatin1String(o.name) == QLatin1String(l.name))
                     lane.lapsTotal += int32_t(o.laps.size());
+            lane.laps = lane.lapsTotal;
             for (size_t i = 0; i < l.laps.size(); ++i) {
                 lane.ticksLapStart += l.laps[i];
                 const bool timed = heat == 1 || i > 0;

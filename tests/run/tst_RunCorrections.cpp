@@ -62,6 +62,7 @@ public:
 private slots:
     void missedLapMovesThePlaces();
     void undoGivesBackEveryRow();
+    void discardedRunTakesItsCorrections();
 };
 
 void tst_RunCorrections::missedLapMovesThePlaces() {
@@ -112,7 +113,7 @@ void tst_RunCorrections::undoGivesBackEveryRow() {
     QCOMPARE(finish(db(), "laps", "Al").toDouble(), 9.5);
     QCOMPARE(field(db(), QStringLiteral("select laps||'/'||besttime from tracks where "
                                         "shortname='Al' and track=2")),
-             QStringLiteral("5/") + BestTimeText(7000)); // 0.4 + 6.7 s: a lap of 7.1 s
+             QStringLiteral("9/") + BestTimeText(7000)); // 0.4 + 6.7 s: a lap of 7.1 s
 
     // Undone in another order than made: the record lap counts again first.
     RunCorrections::SetUndone(db(), penalty, true, TrackLength);
@@ -131,6 +132,18 @@ void tst_RunCorrections::undoGivesBackEveryRow() {
     RunCorrections::SetUndone(db(), bounce, false, TrackLength);
     QVERIFY(struck(db(), 2));
     QCOMPARE(finish(db(), "laps", "Al").toDouble(), 10.5);
+}
+
+// The next run takes a discarded run's RaceID: it must not inherit its log or
+// its corrections.
+void tst_RunCorrections::discardedRunTakesItsCorrections() {
+    const int32_t raceID = storeRun(db());
+    RunCorrections::Apply(
+        db(), correction(raceID, 1, 2, "Bea", Verb::Split, lapEndSeq(1, 2, 3), "Sensor verpasst"),
+        TrackLength);
+    DiscardRun(db(), record(2), raceID);
+    QVERIFY(LapCorrections::Run(db(), Tour, Tab, raceID).empty());
+    QVERIFY(LapPasses::Run(db(), Tour, Tab, raceID).empty());
 }
 
 KARTELLO_ENGINE_TEST_MAIN(tst_RunCorrections)
