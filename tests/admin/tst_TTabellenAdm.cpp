@@ -37,6 +37,7 @@ private slots:
     void withoutActiveTableOpensOnTheTournamentPage();
     void runsMenuOffersTheDriversOfTheRun_data();
     void runsMenuOffersTheDriversOfTheRun();
+    void lapCheckOfTheChosenRun();
     void deletingFromTheMenus_data();
     void deletingFromTheMenus();
     void typedPointsReachTheTournamentPage_data();
@@ -207,6 +208,26 @@ void tst_TTabellenAdm::runsMenuOffersTheDriversOfTheRun() {
             visible << a->text();
     QCOMPARE(visible, entries + QStringList{QString::fromUtf8("Ganzen Lauf löschen")});
     m_w->RunsMenu->hide();
+}
+
+// "Runden prüfen..." opens the check on the run chosen; what it corrected is
+// shown at once, on the same run.
+void tst_TTabellenAdm::lapCheckOfTheChosenRun() {
+    QList<int32_t> opened;
+    m_w->SetLapAuditShower([&](int32_t tourID, int32_t tabID, int32_t raceID) {
+        opened << tourID << tabID << raceID;
+        m_db->exec(QStringLiteral("update finish set laps=13.5 where raceid=1 and shortname='Cy'"));
+    });
+    QVERIFY(showActive(m_w.get()));
+    clickCell(m_w->RunsGrid, 0, 0);
+    openContextMenu(m_w->RunsGrid);
+    QTRY_VERIFY(m_w->RunsMenu->isVisible());
+    QVERIFY(m_w->AuditRunAction->isVisible());
+    m_w->AuditRunAction->trigger();
+    m_w->RunsMenu->hide();
+    QCOMPARE(opened, (QList<int32_t>{RaceTableFixture::Tour, RaceTableFixture::Tab, 1}));
+    QCOMPARE(m_w->RunsGrid->currentRow(), 0);
+    QCOMPARE(column(m_w->PlacesGrid, 1).first(), QStringLiteral("Cy"));
 }
 
 void tst_TTabellenAdm::deletingFromTheMenus_data() {

@@ -54,6 +54,7 @@ private slots:
     void fieldNeedsTwoDigits();
     void discard_data();
     void discard();
+    void auditBeforeStoring();
 };
 
 void tst_TSegmentDlg::init() {
@@ -101,6 +102,32 @@ void tst_TSegmentDlg::typedLaneAfterLane() {
     // The next showing starts from "00" again.
     QVERIFY(f.show());
     QCOMPARE(f.dialog.S[0]->text(), "00");
+}
+
+// "Runden prüfen" shows only when the run has a log to check; pressed (by
+// mouse, or reached with Tab after the buttons and Enter) it opens the
+// check, and the segments stay to be typed.
+void tst_TSegmentDlg::auditBeforeStoring() {
+    Fixture f;
+    QVERIFY(f.show());
+    QVERIFY(!f.dialog.AuditBtn->isVisible());
+    int audits = 0;
+    f.dialog.SetAuditHandler([&] { ++audits; });
+    QVERIFY(f.dialog.AuditBtn->isVisible());
+    QTest::mouseClick(f.dialog.AuditBtn, Qt::LeftButton);
+    f.dialog.OKBtn->setFocus();
+    QTest::keyClick(f.dialog.OKBtn, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.dialog.AuditBtn);
+    QTest::keyClick(f.dialog.AuditBtn, Qt::Key_Return);
+    QCOMPARE(audits, 2);
+    QVERIFY(f.dialog.isVisible());
+    f.dialog.S[0]->setFocus();
+    f.type("05");
+    QTest::mouseClick(f.dialog.OKBtn, Qt::LeftButton);
+    QCOMPARE(f.dialog.LaneSegments()[0], 5);
+    f.dialog.SetAuditHandler({});
+    QVERIFY(!f.dialog.AuditBtn->isVisible());
 }
 
 void tst_TSegmentDlg::fieldNeedsTwoDigits() {
