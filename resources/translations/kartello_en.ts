@@ -1155,6 +1155,173 @@ Go on with the file database? (No ends the program.)</translation>
     </message>
 </context>
 <context>
+    <name>TLapAuditDlg</name>
+    <message>
+        <source>Sensor verpasst</source>
+        <translation>Sensor missed the car</translation>
+    </message>
+    <message>
+        <source>Doppelimpuls</source>
+        <translation>Double trigger</translation>
+    </message>
+    <message>
+        <source>Auto vom Streckenposten eingesetzt</source>
+        <translation>Car put back by a marshal</translation>
+    </message>
+    <message>
+        <source>Abkürzung</source>
+        <translation>Shortcut</translation>
+    </message>
+    <message>
+        <source>Strafe der Rennleitung</source>
+        <translation>Race director's penalty</translation>
+    </message>
+    <message>
+        <source>geteilt</source>
+        <translation>split</translation>
+    </message>
+    <message>
+        <source>Durchfahrt entfernt</source>
+        <translation>pass removed</translation>
+    </message>
+    <message>
+        <source>gestrichen</source>
+        <translation>thrown out</translation>
+    </message>
+    <message>
+        <source>zu kurz</source>
+        <translation>too short</translation>
+    </message>
+    <message>
+        <source>zu lang</source>
+        <translation>too long</translation>
+    </message>
+    <message>
+        <source>Bahn still</source>
+        <translation>lane silent</translation>
+    </message>
+    <message>
+        <source>Runden prüfen</source>
+        <translation>Check laps</translation>
+    </message>
+    <message>
+        <source>Runde</source>
+        <translation>Lap</translation>
+    </message>
+    <message>
+        <source>Zeit</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Ende</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>Hinweis</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>Lauf</source>
+        <translation>Heat</translation>
+    </message>
+    <message>
+        <source>Bahn</source>
+        <translation>Lane</translation>
+    </message>
+    <message>
+        <source>Fahrer</source>
+        <translation>Driver</translation>
+    </message>
+    <message>
+        <source>Korrektur</source>
+        <translation>Correction</translation>
+    </message>
+    <message>
+        <source>Grund</source>
+        <translation>Reason</translation>
+    </message>
+    <message>
+        <source>Stand</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>&amp;Grund:</source>
+        <translation>&amp;Reason:</translation>
+    </message>
+    <message>
+        <source>Teilen bei (s, leer = Mitte):</source>
+        <translation>Split at (s, empty = midpoint):</translation>
+    </message>
+    <message>
+        <source>Wer:</source>
+        <translation>Who:</translation>
+    </message>
+    <message>
+        <source>Korrekturen</source>
+        <translation>Corrections</translation>
+    </message>
+    <message>
+        <source>&amp;Teilen (T)</source>
+        <translation>S&amp;plit (T)</translation>
+    </message>
+    <message>
+        <source>&amp;Entfernen (E)</source>
+        <translation>&amp;Remove (E)</translation>
+    </message>
+    <message>
+        <source>&amp;Streichen (S)</source>
+        <translation>&amp;Throw out (S)</translation>
+    </message>
+    <message>
+        <source>&amp;Rückgängig (Z)</source>
+        <translation>&amp;Undo (Z)</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Rennleitung</source>
+        <translation>Race director</translation>
+    </message>
+    <message>
+        <source>Lauf %1, Bahn %2: %3</source>
+        <translation>Heat %1, lane %2: %3</translation>
+    </message>
+    <message>
+        <source>Keine Durchfahrten gespeichert</source>
+        <translation>No passes stored</translation>
+    </message>
+    <message>
+        <source>geschätzt</source>
+        <translation>estimated</translation>
+    </message>
+    <message>
+        <source>korrigiert</source>
+        <translation>corrected</translation>
+    </message>
+    <message>
+        <source>rückgängig</source>
+        <translation>undone</translation>
+    </message>
+    <message>
+        <source>gilt</source>
+        <translation>in force</translation>
+    </message>
+    <message>
+        <source>Diese Durchfahrt ist selbst eine Korrektur: machen Sie die Teilung rückgängig.</source>
+        <translation>This pass is itself a correction: undo the split instead.</translation>
+    </message>
+    <message>
+        <source>Bitte einen Grund wählen oder eingeben.</source>
+        <translation>Please choose or type a reason.</translation>
+    </message>
+    <message>
+        <source>Der Zeitpunkt muss innerhalb der Runde liegen (%1 bis %2 s).</source>
+        <translation>The moment must lie within the lap (%1 to %2 s).</translation>
+    </message>
+</context>
+<context>
     <name>TMAEditEx</name>
     <message>
         <source>Ungültige Eingabe: bitte alle Stellen ausfüllen.</source>
@@ -1327,6 +1494,10 @@ Go on with the file database? (No ends the program.)</translation>
     <message>
         <source>Lauf wirklich ungültig?</source>
         <translation>Discard race! Are you sure?</translation>
+    </message>
+    <message>
+        <source>&amp;Runden prüfen</source>
+        <translation>&amp;Check laps</translation>
     </message>
 </context>
 <context>
@@ -1581,6 +1752,10 @@ Go on with the file database? (No ends the program.)</translation>
         <source>Starts</source>
         <comment>column: number of starts</comment>
         <translation>Starts</translation>
+    </message>
+    <message>
+        <source>Runden prüfen...</source>
+        <translation>Check laps...</translation>
     </message>
 </context>
 <context>
