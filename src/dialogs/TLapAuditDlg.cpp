@@ -230,7 +230,10 @@ void TLapAuditDlg::fillLaps() {
     for (const LapPasses::Row& p : m_passes)
         if (p.heat == lane->heat)
             heat.push_back(p);
-    const std::vector<DoubtfulLap> doubtful = LapAudit::Doubtful(heat, m_minimumLapMs, m_thresholds);
+    // Judged on the corrected log: a lap put right is no longer doubtful.
+    const std::vector<DoubtfulLap> doubtful = LapAudit::Doubtful(
+        CorrectedLaps::CorrectedLog(heat, LapCorrections::InForce(m_corrections)),
+        m_minimumLapMs, m_thresholds);
     LapGrid->setRowCount(int(m_laps.laps.size()));
     int number = 0;
     for (size_t i = 0; i < m_laps.laps.size(); ++i) {
@@ -283,7 +286,12 @@ void TLapAuditDlg::fillCorrections() {
         CorrectionGrid->setItem(int(i), 0, cell(QString::number(c.heat)));
         CorrectionGrid->setItem(int(i), 1, cell(QString::number(c.track)));
         CorrectionGrid->setItem(int(i), 2, cell(c.shortName));
-        CorrectionGrid->setItem(int(i), 3, cell(VerbText(c.verb)));
+        // What it acted on: the moment of the pass on the heat clock.
+        QString what = VerbText(c.verb);
+        for (const LapPasses::Row& p : m_passes)
+            if (p.heat == c.heat && p.seq == c.passSeq)
+                what += QStringLiteral(" (") + LapTimeText(p.ticks) + QLatin1Char(')');
+        CorrectionGrid->setItem(int(i), 3, cell(what));
         CorrectionGrid->setItem(int(i), 4, cell(c.reason));
         CorrectionGrid->setItem(int(i), 5,
                                 cell(c.undone ? tr("rückgängig") : tr("gilt") +

@@ -1,6 +1,7 @@
 #include "CorrectedLaps.h"
 
 #include <algorithm>
+#include <map>
 
 bool LaneLaps::HasBestCandidate(int32_t lapTime) const {
     return std::any_of(laps.begin(), laps.end(), [lapTime](const CorrectedLap& lap) {
@@ -109,6 +110,31 @@ LaneLaps Derive(const std::vector<LapPasses::Row>& lanePasses,
             out.bestMs = lap.time();
     }
     out.lastEndMs = out.laps.empty() ? 0 : out.laps.back().endTicks;
+    return out;
+}
+
+std::vector<LapPasses::Row> CorrectedLog(const std::vector<LapPasses::Row>& heatPasses,
+                                         const std::vector<LapCorrections::Row>& corrections) {
+    std::vector<LapPasses::Row> out;
+    std::map<int32_t, std::vector<LapPasses::Row>> lanes;
+    for (const LapPasses::Row& p : heatPasses) {
+        lanes[p.track].push_back(p);
+        if (!PassCounts(p.kind))
+            out.push_back(p);
+    }
+    for (const auto& [track, own] : lanes) {
+        for (const CorrectedLap& lap : Derive(own, corrections).laps) {
+            LapPasses::Row r = own.front();
+            r.seq = lap.endSeq;
+            r.ticks = lap.endTicks;
+            r.kind = lap.mayBeBest() ? PassKind::Timed : PassKind::Untimed;
+            r.lapTime = lap.mayBeBest() ? lap.time() : 0;
+            out.push_back(r);
+        }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const LapPasses::Row& a, const LapPasses::Row& b) {
+        return a.ticks < b.ticks;
+    });
     return out;
 }
 

@@ -56,6 +56,13 @@ namespace CorrectedLaps {
 LaneLaps Derive(const std::vector<LapPasses::Row>& lanePasses,
                 const std::vector<LapCorrections::Row>& corrections);
 
+// The heat's log as the corrections make it, for the doubtful-lap analysis:
+// each lane's laps as passes (a measured lap Timed with its time, any other
+// Untimed; a split's missed pass gets Seq 0), the contacts that end no lap
+// (armed, refused, during the start lights) as they were. In tick order.
+std::vector<LapPasses::Row> CorrectedLog(const std::vector<LapPasses::Row>& heatPasses,
+                                         const std::vector<LapCorrections::Row>& corrections);
+
 // Whether a correction applies to this lane and heat of the pass log.
 bool Concerns(const LapCorrections::Row& correction, int32_t heat, int32_t track);
 

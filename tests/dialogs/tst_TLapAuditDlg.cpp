@@ -65,12 +65,17 @@ void tst_TLapAuditDlg::keysSplitAndUndo() {
     QCOMPARE(dlg.LapGrid->rowCount(), 6);
     QCOMPARE(dlg.LapGrid->item(2, 1)->text().left(1), QStringLiteral("~"));
     QCOMPARE(dlg.CorrectionGrid->rowCount(), 1);
+    QCOMPARE(dlg.CorrectionGrid->item(0, 3)->text(), QStringLiteral("geteilt (0:28.500)"));
+    // Put right, the lap is no longer doubtful.
+    for (int row = 0; row < dlg.LapGrid->rowCount(); ++row)
+        QVERIFY(!dlg.LapGrid->item(row, 3)->text().contains(QLatin1Char('?')));
 
     // Undone from the corrections list with Z: the row stays, marked.
     dlg.CorrectionGrid->setFocus();
     QTest::keyClick(dlg.CorrectionGrid, Qt::Key_Z);
     QCOMPARE(finishLaps(db(), "Bea").toDouble(), 10.7);
     QCOMPARE(dlg.LapGrid->rowCount(), 5);
+    QVERIFY(dlg.LapGrid->item(2, 3)->text().contains(QStringLiteral("zu lang")));
     QCOMPARE(dlg.CorrectionGrid->item(0, 5)->text(), QStringLiteral("rückgängig"));
 
     QTest::keyClick(dlg.CorrectionGrid, Qt::Key_Escape);
