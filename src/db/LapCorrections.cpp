@@ -6,6 +6,10 @@
 #include "SqlStatement.h"
 #include "TDatabase.h"
 
+#include "TimeTexts.h"
+
+#include <QCoreApplication>
+#include <QLocale>
 #include <QSqlQuery>
 #include <algorithm>
 
@@ -104,6 +108,37 @@ std::vector<Row> InForce(const std::vector<Row>& rows) {
     std::copy_if(rows.begin(), rows.end(), std::back_inserter(out),
                  [](const Row& r) { return !r.undone; });
     return out;
+}
+
+QString VerbText(Verb verb) {
+    switch (verb) {
+    case Verb::Split:
+        return QCoreApplication::translate("LapCorrections", "geteilt");
+    case Verb::Remove:
+        return QCoreApplication::translate("LapCorrections", "Durchfahrt entfernt");
+    case Verb::ThrowOut:
+        return QCoreApplication::translate("LapCorrections", "gestrichen");
+    }
+    return QString();
+}
+
+QString FootLine(const Row& row, int32_t passTicks) {
+    QString what = VerbText(row.verb);
+    if (passTicks >= 0)
+        what += QStringLiteral(" (") + LapTimeText(passTicks) + QLatin1Char(')');
+    return QCoreApplication::translate("LapCorrections", "* Lauf %1, Bahn %2, %3: %4, %5 (%6, %7)")
+        .arg(row.heat)
+        .arg(row.track)
+        .arg(row.shortName, what, row.reason, row.who,
+             QLocale().toString(row.datum, QLocale::ShortFormat));
+}
+
+QStringList CorrectedDrivers(const std::vector<Row>& rows) {
+    QStringList names;
+    for (const Row& r : rows)
+        if (!r.undone && !names.contains(r.shortName))
+            names << r.shortName;
+    return names;
 }
 
 } // namespace LapCorrections

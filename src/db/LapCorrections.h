@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <vector>
 
@@ -54,5 +55,14 @@ void RemoveRun(TDatabase& db, int32_t tourID, int32_t tabID, int32_t raceID);
 
 // The rows that are in force: not undone.
 std::vector<Row> InForce(const std::vector<Row>& rows);
+
+// The verb as lists and reports name it ("geteilt", translated).
+QString VerbText(Verb verb);
+// One line for a report's foot: heat, lane, driver, verb with the moment of
+// the pass on the heat clock (`passTicks`, negative: unknown), reason, who
+// and when.
+QString FootLine(const Row& row, int32_t passTicks);
+// The short names with a correction in force in the run.
+QStringList CorrectedDrivers(const std::vector<Row>& rows);
 
 } // namespace LapCorrections

@@ -106,18 +106,6 @@ QStringList TLapAuditDlg::Reasons() {
             tr("Abkürzung"), tr("Strafe der Rennleitung")};
 }
 
-QString TLapAuditDlg::VerbText(Verb verb) {
-    switch (verb) {
-    case Verb::Split:
-        return tr("geteilt");
-    case Verb::Remove:
-        return tr("Durchfahrt entfernt");
-    case Verb::ThrowOut:
-        return tr("gestrichen");
-    }
-    return QString();
-}
-
 QString TLapAuditDlg::WhyText(DoubtfulLap::Why why) {
     switch (why) {
     case DoubtfulLap::Why::Short:
@@ -287,7 +275,7 @@ void TLapAuditDlg::fillCorrections() {
         CorrectionGrid->setItem(int(i), 1, cell(QString::number(c.track)));
         CorrectionGrid->setItem(int(i), 2, cell(c.shortName));
         // What it acted on: the moment of the pass on the heat clock.
-        QString what = VerbText(c.verb);
+        QString what = LapCorrections::VerbText(c.verb);
         for (const LapPasses::Row& p : m_passes)
             if (p.heat == c.heat && p.seq == c.passSeq)
                 what += QStringLiteral(" (") + LapTimeText(p.ticks) + QLatin1Char(')');

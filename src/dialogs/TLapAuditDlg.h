@@ -41,8 +41,6 @@ public:
 
     // The reasons offered (German texts, translated).
     static QStringList Reasons();
-    // The verb's name for lists and reports.
-    static QString VerbText(LapCorrections::Verb verb);
     static QString WhyText(DoubtfulLap::Why why);
 
     // The controls.
