@@ -332,6 +332,21 @@ void TLapAuditDlg::Correct(Verb verb) {
             c.splitAt = int32_t(ms);
         }
     }
+    // A correction that would change nothing (a lap thrown out twice) is not
+    // kept: the list of corrections says what was done to the result.
+    {
+        std::vector<LapCorrections::Row> tried = LapCorrections::InForce(m_corrections);
+        LapCorrections::Row probe = c;
+        probe.corrID = -1;
+        tried.push_back(probe);
+        const LaneLaps result = CorrectedLaps::Derive(
+            RunCorrections::LanePasses(m_passes, lane->heat, lane->track), tried);
+        if (std::find(result.notApplied.begin(), result.notApplied.end(), -1) !=
+            result.notApplied.end()) {
+            ShowNotice(tr("Diese Korrektur ändert nichts an der Runde."));
+            return;
+        }
+    }
     const int row = LapGrid->currentRow();
     if (m_book->Add(c)) {
         SplitAtEdit->clear();

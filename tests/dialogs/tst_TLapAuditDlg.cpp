@@ -1,5 +1,6 @@
 #include "CorrectionFixture.h"
 #include "DbTestSupport.h"
+#include "MessageBoxes.h"
 #include "TLapAuditDlg.h"
 #include "TrackRecords.h"
 
@@ -21,6 +22,8 @@ QString finishLaps(const TDatabase& db, const char* name) {
                          .arg(QLatin1String(name)));
 }
 
+QStringList g_notices;
+
 void clickRow(QAbstractItemView* view, const QModelIndex& index) {
     const QRect r = view->visualRect(index);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
@@ -35,6 +38,7 @@ public:
 private slots:
     void keysSplitAndUndo();
     void mouseRemovesABounce();
+    void refusedWithoutEffectOrReason();
 };
 
 void tst_TLapAuditDlg::keysSplitAndUndo() {
@@ -109,6 +113,30 @@ void tst_TLapAuditDlg::mouseRemovesABounce() {
     QCOMPARE(finishLaps(db(), "Al").toDouble(), 11.5);
     QTest::mouseClick(dlg.CloseBtn, Qt::LeftButton);
     QVERIFY(!dlg.isVisible());
+}
+
+// A lap thrown out twice, or a correction without a reason, is not kept.
+void tst_TLapAuditDlg::refusedWithoutEffectOrReason() {
+    const int32_t raceID = storeRun(db());
+    StoredRunBook book(db(), Tour, Tab, raceID, TrackLength);
+    g_notices.clear();
+    MessageBoxHooks::setNoticeHook([](const QString&, const QString& text) { g_notices << text; });
+    TLapAuditDlg dlg;
+    dlg.SetBook(&book);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    dlg.LapGrid->setFocus();
+    QTest::keyClick(dlg.LapGrid, Qt::Key_S);
+    QTest::keyClick(dlg.LapGrid, Qt::Key_S);
+    QCOMPARE(dlg.CorrectionGrid->rowCount(), 1);
+    dlg.ReasonBox->setCurrentText(QString());
+    QTest::keyClick(dlg.LapGrid, Qt::Key_Down);
+    QTest::keyClick(dlg.LapGrid, Qt::Key_T);
+    QCOMPARE(dlg.CorrectionGrid->rowCount(), 1);
+    QCOMPARE(g_notices, (QStringList{QString::fromUtf8("Diese Korrektur ändert nichts an der Runde."),
+                                     QStringLiteral("Bitte einen Grund wählen oder eingeben.")}));
+    QCOMPARE(QApplication::focusWidget(), dlg.ReasonBox);
+    MessageBoxHooks::setNoticeHook(nullptr);
 }
 
 KARTELLO_ENGINE_TEST_MAIN_APP(tst_TLapAuditDlg, QApplication)
