@@ -395,6 +395,11 @@ void tst_HeatRun::runEndsEarly() {
 void tst_HeatRun::oneHeatWithoutLaneChange() {
     prepare(true);
     Rig& r = *m_rig;
+    // The start lights find BOB's car on the line before the start.
+    r.host.onStartLights = [&r] {
+        r.run->ResetRaceDisplay(false);
+        r.run->AnnounceFalseStart(0b0010);
+    };
     Script s(r);
     // BOB coasts over the line 1.5 s after the end: his lap counts, stamped
     // with the end of the heat. A pass after the roll-out does not.
@@ -418,6 +423,13 @@ void tst_HeatRun::oneHeatWithoutLaneChange() {
     while (q.next())
         order << q.value(0).toString() + ' ' + QString::number(q.value(1).toInt());
     QCOMPARE(order.mid(0, 2), (QStringList{"ANN 1", "BOB 1"}));
+    // BOB's contacts in the log: on the line during the lights, armed, the
+    // lap in the roll-out with the heat's end as its time.
+    QSqlQuery bob = m_db->exec("select kind, ticks from lappasses where track=2 order by seq");
+    QStringList contacts;
+    while (bob.next())
+        contacts << bob.value(0).toString() + ' ' + bob.value(1).toString();
+    QCOMPARE(contacts, (QStringList{"6 0", "1 500", QStringLiteral("5 %1").arg(HeatMs)}));
 }
 
 void tst_HeatRun::failedFinalRecordingLeavesNoRun() {
