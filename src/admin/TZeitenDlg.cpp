@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFont>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,7 +44,9 @@ TZeitenDlg::TZeitenDlg(QWidget* parent) : TDialogBase(parent) {
     Liste->setFont(ViewerFont());
     Liste->setLineWrapMode(QPlainTextEdit::NoWrap);
     Liste->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Liste->setMinimumSize(500, 360);
+    // Wide enough for a lap line with the audit's reasons after it.
+    Liste->setMinimumSize(QFontMetrics(Liste->font()).horizontalAdvance(QLatin1Char('0')) * 84,
+                          360);
 
     OkBtn = new QPushButton(QStringLiteral("Zurück"), this);
     OkBtn->setObjectName(QStringLiteral("OkBtn"));
