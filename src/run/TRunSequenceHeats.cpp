@@ -218,6 +218,9 @@ void TRunSequence::NeuerStart1Click() {
         for (int i = 0; i < LanesInUse; ++i)
             run.lanes.push_back(
                 RecordedLane::FromPanel(*m_lanes[size_t(i)], LaneSegments[size_t(i)]));
+        // The contacts of the heat being stored: the log still holds the
+        // heat just ended when it is recorded (a heat's log begins after).
+        run.passes = Passes.Rows();
         return run;
     };
 
@@ -255,6 +258,7 @@ void TRunSequence::NeuerStart1Click() {
                             QStringLiteral("   ") + ClockText(now) + QStringLiteral(" h");
         }
         m_live.LapLog.clear();
+        BeginPassLog(heat);
 
         // The program may be asked to end while the lights wait: the host
         // closes them then, and the run ends.
