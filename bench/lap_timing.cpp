@@ -15,7 +15,11 @@
 // pass goes through a lane's lap counter, the lap log and the position
 // list, as in a training). Last, whether a byte or a lap costs more once
 // many laps have been made.
+#include "AnnouncementSettings.h"
 #include "BoxSimulator.h"
+#include "QtSpeechSink.h"
+#include "RunAnnouncer.h"
+#include "TSpeechAnnouncer.h"
 #include "HresCounter.h"
 #include "Standings.h"
 #include "THresTimer.h"
@@ -105,11 +109,27 @@ struct CpuMark {
     }
 };
 
-// Eight lanes as a training keeps them: lap counters, lap log, position list.
+// The announcements, when asked for: the run's texts spoken by the real
+// engine from its own queue, every kind switched on.
+struct Voice {
+    AnnouncementSettings switches;
+    TSpeechAnnouncer speech{std::make_unique<QtSpeechSink>()};
+    RunAnnouncer words;
+    Voice() {
+        words.SetAnnouncer(&speech);
+        words.SetSwitches(&switches);
+        words.SetLanguage([] { return 1; });
+    }
+};
+Voice* g_voice = nullptr;
+
+// Eight lanes as a training keeps them: lap counters, lap log, position list
+// (and, with --announce, the best lap and the leader called out).
 struct Lanes {
     std::array<std::unique_ptr<TRaceDriverA>, 8> lane;
     Standings live;
     int used;
+    int32_t best = 0;
     explicit Lanes(int lanes) : used(lanes) {
         for (int i = 0; i < 8; ++i) {
             lane[size_t(i)] = std::make_unique<TRaceDriverA>();
@@ -133,7 +153,15 @@ struct Lanes {
             standings.push_back(
                 {k, o.Aktiv(), o.DriverName(), o.LapsTotal(), o.TicksTotal(), o.TicksBest()});
         }
-        live.Update(standings, true, false);
+        const StandingsUpdate update = live.Update(standings, true, false);
+        if (g_voice) {
+            if (l.LastLapTimed && l.TicksLap() > 0 && (best == 0 || l.TicksLap() < best)) {
+                best = l.TicksLap();
+                g_voice->words.BestLap(l.DriverName(), best);
+            }
+            if (update.LeaderMoved && live.LeaderLane >= 0)
+                g_voice->words.LeaderChange(lane[size_t(live.LeaderLane)]->DriverName());
+        }
     }
 };
 
@@ -408,8 +436,28 @@ int main(int argc, char** argv) {
     const QCommandLineOption everyRead(
         QStringLiteral("wake-every-read"),
         QStringLiteral("Tell the GUI thread of every read, quiet bytes too (for comparison)."));
-    parser.addOptions({laps, lanes, mean, only, sensor, idle, growthLaps, everyRead});
+    const QCommandLineOption announce(
+        QStringLiteral("announce"),
+        QStringLiteral("Call out every new best lap and change of leader through the speech "
+                       "engine while racing, as the run does with all announcements on."));
+    parser.addOptions({laps, lanes, mean, only, sensor, idle, growthLaps, everyRead, announce});
     parser.process(app);
+    std::unique_ptr<Voice> voice;
+    if (parser.isSet(announce)) {
+        voice = std::make_unique<Voice>();
+        g_voice = voice.get();
+        // The engine starts in the background; give it its moment, as the
+        // program has it long before the first race.
+        for (int i = 0; i < 300 && !voice->speech.Available(); ++i) {
+            QEventLoop loop;
+            QTimer::singleShot(100, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        std::printf("announcements: %s\n",
+                    voice->speech.Available()
+                        ? "on, speech engine ready"
+                        : qPrintable(QStringLiteral("on, but no engine: ") + voice->speech.Problem()));
+    }
 
     Settings settings;
     settings.laps = std::max(10, parser.value(laps).toInt());
@@ -465,6 +513,10 @@ int main(int argc, char** argv) {
                 goalMet ? "met" : "NOT met");
     std::printf("CPU: the program's own use per second of wall time, the box emulator's thread "
                 "excluded; wakes/s: how often the GUI thread was told of bytes.\n");
+    if (voice)
+        std::printf("announcements: %d spoken, %d dropped as stale or replaced\n",
+                    voice->speech.Spoken(), voice->speech.Dropped());
+    g_voice = nullptr;
     if (settings.growthLaps > 0)
         growth(settings);
     return 0;

@@ -14,6 +14,7 @@
 
 #include "DbTestSupport.h"
 #include "DriverGrouping.h"
+#include "LapPasses.h"
 #include "Places.h"
 #include "RaceTables.h"
 #include "SqlInsert.h"
@@ -184,6 +185,35 @@ void openDriversGrid(TDatabase& db, int tab, const QString& orderBy) {
         model.fetchMore();
 }
 
+// The contacts of one heat as the run logs them: per lane an arming pass,
+// then a lap every 7 to 9 s, now and then a double trigger.
+std::vector<LapPasses::Row> heatPasses(int heat) {
+    std::vector<LapPasses::Row> rows;
+    for (int lane = 1; lane <= 8; ++lane) {
+        int32_t ticks = 200 + 37 * lane;
+        for (int lap = 0; lap <= 31; ++lap) {
+            LapPasses::Row r;
+            r.tourID = TourID;
+            r.tabID = 1;
+            r.raceID = 999;
+            r.heat = heat;
+            r.track = lane;
+            r.shortName = driverName(lane);
+            const int32_t lapTime = 7000 + (lap * 613 + lane * 211) % 2000;
+            r.ticks = ticks;
+            r.kind = lap == 0 ? PassKind::Armed : lap % 11 == 0 ? PassKind::Refused : PassKind::Timed;
+            r.lapTime = r.kind == PassKind::Timed ? lapTime : 0;
+            rows.push_back(r);
+            ticks += r.kind == PassKind::Refused ? 40 : lapTime;
+        }
+    }
+    std::sort(rows.begin(), rows.end(),
+              [](const LapPasses::Row& a, const LapPasses::Row& b) { return a.ticks < b.ticks; });
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i].seq = int32_t(i + 1);
+    return rows;
+}
+
 TableReportInput reportInput(int tab, int run) {
     TableReportInput in;
     in.TourID = TourID;
@@ -289,6 +319,8 @@ std::vector<Action> actions(TDatabase& db) {
          }},
         {"delete a race table", 50, 100,
          [&db](int round) { RaceTables::Delete(db, TourID, Tables - round); }},
+        {"store a heat's pass log (8 lanes, 30 laps, 256 contacts)", 50, 100,
+         [&db](int round) { LapPasses::StoreHeat(db, heatPasses(round + 1)); }},
     };
 }
 

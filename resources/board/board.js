@@ -13,7 +13,10 @@ const TEXTS = {
              lastTen: "Letzte 10 s", rollout: "Ausrollen", pause: "Pause", segments: "Segmente" },
     bestLap: (d, t) => `Schnellste Runde: ${d} ${t}`,
     falseStart: (l) => `Fehlstart Bahn ${l}`, heatEnd: (n) => `Lauf ${n} beendet`,
-    lane: (n) => `Bahn ${n}`,
+    lane: (n) => `Bahn ${n}`, record: "Rekord",
+    trackRecord: (t, d, n) => `Bahnrekord ${t} ${d} (Bahn ${n})`,
+    doubts: { "zu kurz": "zu kurz", "zu lang": "zu lang", "Doppelauslösung": "Doppelauslösung",
+              "Bahn still": "Bahn still" },
   },
   en: {
     pos: "Pos", driver: "Driver", laps: "Laps", last: "Last", best: "Best", gap: "Gap",
@@ -24,7 +27,10 @@ const TEXTS = {
              lastTen: "Last 10 s", rollout: "Roll-out", pause: "Pause", segments: "Segments" },
     bestLap: (d, t) => `Fastest lap: ${d} ${t}`,
     falseStart: (l) => `False start lane ${l}`, heatEnd: (n) => `Heat ${n} over`,
-    lane: (n) => `Lane ${n}`,
+    lane: (n) => `Lane ${n}`, record: "Record",
+    trackRecord: (t, d, n) => `Track record ${t} ${d} (lane ${n})`,
+    doubts: { "zu kurz": "too short", "zu lang": "too long", "Doppelauslösung": "double trigger",
+              "Bahn still": "silent lane" },
   },
 };
 
@@ -84,6 +90,8 @@ function draw() {
   $("heat").textContent = race.heats ? T.heat(race.heat, race.heats) : "";
   $("clock").textContent = race.timeLeft >= 0 ? clock(race.timeLeft)
     : race.mode === "idle" ? "" : clock(race.elapsed);
+  $("record").textContent = race.record
+    ? T.trackRecord(lapTime(race.record), race.recordDriver, race.recordLane) : "";
 
   const lanes = $("lanes").tBodies[0];
   lanes.replaceChildren();
@@ -100,8 +108,21 @@ function draw() {
     const laps = el("td", "num laps", String(l.laps));
     laps.dataset.laps = l.laps;
     tr.append(laps);
-    tr.append(el("td", "num last", lapTime(l.last)));
+    const last = el("td", "num last", lapTime(l.last));
+    if (l.doubt) {
+      // The lap audit doubts the last lap: a mark with the reason.
+      const why = l.doubt.split(", ").map((w) => T.doubts[w] || w).join(", ");
+      const mark = el("span", "doubt", "?");
+      mark.title = why;
+      last.classList.add("doubtful");
+      tr.classList.add("doubtful");
+      last.append(" ", mark, el("span", "doubt-why", why));
+    }
+    tr.append(last);
     tr.append(el("td", "num best" + (l.newBest ? " newBest" : ""), lapTime(l.best)));
+    const record = el("td", "num record", lapTime(l.record));
+    if (l.record) record.title = l.recordDriver;
+    tr.append(record);
     tr.append(el("td", "num gap", l.position === 1 ? "" : l.gapLaps
       ? `−${l.gapLaps} ${T.lap}` : l.gapMs > 0 ? `+${(l.gapMs / 1000).toFixed(3)}` : ""));
     lanes.append(tr);

@@ -650,6 +650,22 @@ Go on with the file database? (No ends the program.)</translation>
         <source>im Clubnetz zeigen</source>
         <translation>show on the club network</translation>
     </message>
+    <message>
+        <source>Rundenprüfung</source>
+        <translation>Lap audit</translation>
+    </message>
+    <message>
+        <source>Zu kurz unter (% der mittleren Runde):</source>
+        <translation>Too short below (% of the median lap):</translation>
+    </message>
+    <message>
+        <source>Zu lang über (% der mittleren Runde):</source>
+        <translation>Too long above (% of the median lap):</translation>
+    </message>
+    <message>
+        <source>Bahn still nach (mittleren Runden):</source>
+        <translation>Silent lane after (median laps):</translation>
+    </message>
 </context>
 <context>
     <name>TDlgTraining</name>

@@ -24,14 +24,18 @@ int LaneOfLine(const QString& line) {
     return number;
 }
 
-QStringList LinesOfLane(const QStringList& lines, int lane) {
-    if (lane == 0)
+QStringList LinesOfLane(const QStringList& lines, int lane, bool doubtfulOnly) {
+    if (lane == 0 && !doubtfulOnly)
         return lines;
     QStringList chosen;
     for (const QString& line : lines)
-        if (LaneOfLine(line) == lane)
+        if ((lane == 0 || LaneOfLine(line) == lane) && (!doubtfulOnly || IsDoubtful(line)))
             chosen << line;
     return chosen;
+}
+
+bool IsDoubtful(const QString& line) {
+    return line.indexOf(QLatin1String("  ? "), PrefixLength) >= 0;
 }
 
 } // namespace LapLogFilter

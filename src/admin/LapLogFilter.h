@@ -12,6 +12,10 @@ namespace LapLogFilter {
 int LaneOfLine(const QString& line);
 
 // The lines of `lane` (1 to 8) in their logged order; lane 0 gives all lines.
-QStringList LinesOfLane(const QStringList& lines, int lane);
+// With `doubtfulOnly` only the lines the lap audit marked.
+QStringList LinesOfLane(const QStringList& lines, int lane, bool doubtfulOnly = false);
+
+// The lap audit marked the line: "  ? " and the reasons after the lap.
+bool IsDoubtful(const QString& line);
 
 } // namespace LapLogFilter

@@ -3,10 +3,15 @@
 #include "BandedReportRenderer.h"
 #include "LapLogFilter.h"
 #include "LapLogReport.h"
+#include "MessageBoxes.h"
+#include "PassLogCsv.h"
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QDateTime>
+#include <QFileDialog>
 #include <QFont>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,7 +44,9 @@ TZeitenDlg::TZeitenDlg(QWidget* parent) : TDialogBase(parent) {
     Liste->setFont(ViewerFont());
     Liste->setLineWrapMode(QPlainTextEdit::NoWrap);
     Liste->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Liste->setMinimumSize(500, 360);
+    // Wide enough for a lap line with the audit's reasons after it.
+    Liste->setMinimumSize(QFontMetrics(Liste->font()).horizontalAdvance(QLatin1Char('0')) * 84,
+                          360);
 
     OkBtn = new QPushButton(QStringLiteral("Zurück"), this);
     OkBtn->setObjectName(QStringLiteral("OkBtn"));
@@ -47,6 +54,18 @@ TZeitenDlg::TZeitenDlg(QWidget* parent) : TDialogBase(parent) {
     Print = new QPushButton(QStringLiteral("Drucken"), this);
     Print->setObjectName(QStringLiteral("Print"));
     Label1 = new QLabel(QStringLiteral("Bahnen:"), this);
+    Doubtful = new QToolButton(this);
+    Doubtful->setObjectName(QStringLiteral("Doubtful"));
+    Doubtful->setText(QStringLiteral("Nur ?"));
+    Doubtful->setToolTip(QStringLiteral("Nur die zweifelhaften Runden zeigen"));
+    Doubtful->setCheckable(true);
+    Doubtful->setFocusPolicy(Qt::StrongFocus);
+    Doubtful->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    DoubtCount = new QLabel(this);
+    DoubtCount->setObjectName(QStringLiteral("DoubtCount"));
+    Csv = new QPushButton(QStringLiteral("Rohdaten (CSV)"), this);
+    Csv->setObjectName(QStringLiteral("Csv"));
+    Csv->setEnabled(false);
 
     Lanes = new QButtonGroup(this);
     Lanes->setExclusive(true);
@@ -75,7 +94,11 @@ TZeitenDlg::TZeitenDlg(QWidget* parent) : TDialogBase(parent) {
     side->addSpacing(16);
     side->addWidget(Label1);
     side->addLayout(laneGrid);
+    side->addSpacing(16);
+    side->addWidget(Doubtful);
+    side->addWidget(DoubtCount);
     side->addStretch(1);
+    side->addWidget(Csv);
 
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(Liste, 1);
@@ -84,6 +107,13 @@ TZeitenDlg::TZeitenDlg(QWidget* parent) : TDialogBase(parent) {
     connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(Print, &QPushButton::clicked, this, &TZeitenDlg::PrintClick);
     connect(Lanes, &QButtonGroup::idClicked, this, &TZeitenDlg::TClick);
+    connect(Doubtful, &QToolButton::clicked, this, &TZeitenDlg::DoubtfulClick);
+    connect(Csv, &QPushButton::clicked, this, &TZeitenDlg::CsvClick);
+}
+
+void TZeitenDlg::SetPassLog(std::vector<LapPasses::Row> rows) {
+    m_passes = std::move(rows);
+    Csv->setEnabled(!m_passes.empty());
 }
 
 void TZeitenDlg::SetViewerLines(const QStringList& lines) {
@@ -111,14 +141,49 @@ void TZeitenDlg::showEvent(QShowEvent* event) {
 void TZeitenDlg::FormShow() {
     m_fullLog = ViewerLines();
     T[0]->setChecked(true);
+    Doubtful->setChecked(false);
+    const int doubtful = int(LapLogFilter::LinesOfLane(m_fullLog, 0, true).size());
+    DoubtCount->setText(QStringLiteral("%1 zweifelhaft").arg(doubtful));
     const int inUse = lanesInUse();
     for (int k = 1; k <= LaneCount; ++k)
         T[size_t(k)]->setEnabled(k <= inUse);
     OkBtn->setFocus();
 }
 
-void TZeitenDlg::TClick(int k) {
-    SetViewerLines(LapLogFilter::LinesOfLane(m_fullLog, k));
+int TZeitenDlg::chosenLane() const {
+    for (int k = 0; k <= LaneCount; ++k)
+        if (T[size_t(k)]->isChecked())
+            return k;
+    return 0;
+}
+
+void TZeitenDlg::showChosen() {
+    SetViewerLines(LapLogFilter::LinesOfLane(m_fullLog, chosenLane(), Doubtful->isChecked()));
+}
+
+void TZeitenDlg::TClick(int) {
+    showChosen();
+}
+
+void TZeitenDlg::DoubtfulClick() {
+    showChosen();
+}
+
+void TZeitenDlg::CsvClick() {
+    if (m_passes.empty())
+        return;
+    const QString suggested =
+        QStringLiteral("Durchfahrten_%1.csv")
+            .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HHmm")));
+    const QString path =
+        m_askPath ? m_askPath(suggested)
+                  : QFileDialog::getSaveFileName(this, QStringLiteral("Rohdaten speichern"),
+                                                 suggested, QStringLiteral("CSV (*.csv)"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!PassLogCsv::Write(m_passes, path, &error))
+        ShowNotice(QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(path, error));
 }
 
 void TZeitenDlg::PrintClick() {
@@ -129,10 +194,7 @@ void TZeitenDlg::PrintClick() {
         return;
     // Painted by the report renderer, which sizes fonts by the printer's
     // resolution: the log prints at 10 pt on any printer.
-    int lane = 0;
-    for (int k = 0; k <= LaneCount; ++k)
-        if (T[size_t(k)]->isChecked())
-            lane = k;
+    const int lane = chosenLane();
     Report report = LapLogReport::Build(ViewerLines(), lane);
     report.DocName = QString::fromLatin1(PrintJobName);
     printer.setDocName(report.DocName);

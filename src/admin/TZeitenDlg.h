@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LapPasses.h"
 #include "TDialogBase.h"
 #include <QStringList>
 #include <array>
@@ -14,7 +15,8 @@ class QPushButton;
 class QToolButton;
 
 // The lap-time window: shows a copy of the lap log, narrows it to one lane
-// and prints what it shows.
+// and to the laps the lap audit doubts ("?" and the reason at the line's
+// end), prints what it shows, and saves the raw pass log of the heat as CSV.
 //
 // The main window creates it once. Before every exec() it fills the viewer
 // with SetViewerLines(LapLog); the showing takes those lines as the window's
@@ -44,6 +46,14 @@ public:
 
     // Fills the viewer; the next showing takes these lines as its full log.
     void SetViewerLines(const QStringList& lines);
+    // The contacts of the heat the lines come from, for "Rohdaten (CSV)";
+    // none disable the button.
+    void SetPassLog(std::vector<LapPasses::Row> rows);
+    // Asks where to save the CSV file: the path, empty when cancelled.
+    // Without it the system's file dialog asks.
+    void SetSaveDialog(std::function<QString(const QString& suggested)> ask) {
+        m_askPath = std::move(ask);
+    }
     // The lines the viewer shows now.
     QStringList ViewerLines() const;
     // The lines taken at the last showing.
@@ -54,11 +64,17 @@ public:
     // k = 0: "Alle", k = 1 to 8: lane k.
     void TClick(int k);
     void PrintClick();
+    // "Nur ?" toggled: only the doubtful laps of the chosen lanes.
+    void DoubtfulClick();
+    void CsvClick();
 
     // The controls.
     QPlainTextEdit* Liste;
     QPushButton* OkBtn;
     QPushButton* Print;
+    QToolButton* Doubtful; // "Nur ?"
+    QPushButton* Csv;      // "Rohdaten (CSV)"
+    QLabel* DoubtCount;    // "3 zweifelhaft"
     QLabel* Label1;
     std::array<QToolButton*, LaneCount + 1> T{}; // T0 "Alle", T1 to T8
     QButtonGroup* Lanes;
@@ -69,7 +85,12 @@ protected:
 private:
     int lanesInUse() const;
 
+    int chosenLane() const;
+    void showChosen();
+
     QStringList m_fullLog;
+    std::vector<LapPasses::Row> m_passes;
+    std::function<QString(const QString&)> m_askPath;
     std::function<int()> m_activeTracks;
     std::function<bool(QPrinter&)> m_askPrinter;
 };

@@ -189,6 +189,7 @@ TForm1::TForm1(QWidget* parent, std::unique_ptr<TSoundPlayer::Output> soundOutpu
     Speech = new TSpeechAnnouncer(
         listener ? std::make_unique<QtSpeechSink>() : std::unique_ptr<SpeechSink>(), this);
     Announcements.Load(ConnectionChoice::FilePath(WorkingDirectory));
+    Audit.Load(ConnectionChoice::FilePath(WorkingDirectory));
     MediaPlayer1->SetStartedHandler(
         [this](const QString& path) { Speech->CueStarted(TSpeechAnnouncer::WavDurationMs(path)); });
 
@@ -207,6 +208,7 @@ TForm1::TForm1(QWidget* parent, std::unique_ptr<TSoundPlayer::Output> soundOutpu
     Run->SetDatabase(Connection1.get());
     Run->Announcer.SetAnnouncer(Speech);
     Run->Announcer.SetSwitches(&Announcements);
+    Run->Audit = Audit.Thresholds;
     LiveFeed->SetRun(Run);
     LiveFeed->SetDatabase(Connection1.get());
     Board = new BoardServer(*LiveModel, this);
@@ -256,6 +258,7 @@ void TForm1::CreateDialogs() {
     DlgSetup = new TDlgSetup(this);
     DlgSetup->SetSettings(&Settings);
     DlgSetup->SetLanes(Track);
+    DlgSetup->SetAudit(&Audit, ConnectionChoice::FilePath(WorkingDirectory));
     DlgSetup->SetAnnouncements(&Announcements, ConnectionChoice::FilePath(WorkingDirectory),
                                [this] {
                                    if (Speech->Available())
@@ -301,6 +304,7 @@ void TForm1::CreateDialogs() {
 
 void TForm1::ShowLapAudit(CorrectionBook& book) {
     LapAuditDlg->SetMinimumLapMs(Settings.MinLapTime * 1000);
+    LapAuditDlg->SetThresholds(Audit.Thresholds);
     LapAuditDlg->SetBook(&book);
     LapAuditDlg->exec();
     LapAuditDlg->SetBook(nullptr);
@@ -340,7 +344,10 @@ void TForm1::Fahrerliste1Click() {
 }
 
 void TForm1::LetzteZeitenClick() {
-    ZeitenDlg->SetViewerLines(Live.LapLog);
+    // The doubtful laps of the heat just run (or the training run) marked,
+    // judged once for the showing.
+    ZeitenDlg->SetViewerLines(Run->MarkedLapLog());
+    ZeitenDlg->SetPassLog(Run->Passes.Rows());
     ZeitenDlg->exec();
 }
 
@@ -978,6 +985,7 @@ void TForm1::Einstellungen1Click() {
 }
 
 void TForm1::ApplySettingsDialog() {
+    Run->Audit = Audit.Thresholds;
     LiveFeed->Refresh();
     if (Settings.ActiveTracks != LanesInUse) {
         LanesInUse = Settings.ActiveTracks;

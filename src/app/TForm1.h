@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AnnouncementSettings.h"
+#include "AuditSettings.h"
 #include "ConnectionChoice.h"
 #include "Standings.h"
 #include "TRaceDriverA.h"
@@ -93,6 +94,8 @@ public:
     // (Kartello.ini).
     TSpeechAnnouncer* Speech = nullptr;
     AnnouncementSettings Announcements;
+    // The lap audit's thresholds (Kartello.ini).
+    AuditSettings Audit;
     std::array<TRaceDriverA*, LaneCount> Track{};          // lanes 0 to 7
     std::array<TRaceDriverPanel*, LaneCount> TrackPanel{}; // their panels
     Standings Live; // lap log, leader and best-lap lanes, result rows

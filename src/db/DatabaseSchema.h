@@ -28,9 +28,10 @@ struct SchemaTable {
     std::vector<SchemaIndex> indices;
 };
 
-// The eight tables of the competition database and the track records, in the order the start-up
-// check creates them, and the statements that create them. The program never
-// alters an existing table, so this is the whole schema.
+// The eight tables of the competition database, the track records and the
+// lap audit's two, in the order the start-up check creates them, and the
+// statements that create them. The program never alters an existing table,
+// so this is the whole schema.
 class DatabaseSchema {
 public:
     static const std::vector<SchemaTable>& tables();

@@ -57,6 +57,9 @@ int32_t writeHeat(TDatabase& db, const RunRecord& run, int32_t raceID,
     if (raceID == 0) {
         transaction.lockTable(QStringLiteral("races"));
         raceID = nextRaceID(db, run);
+        // A run deleted before may have left its pass log under the number
+        // this run takes now.
+        LapPasses::RemoveRun(db, run.tourID, run.tabID, raceID);
         insertRace(db, run, raceID, dateTimeText);
     }
     for (size_t i = 0; i < run.lanes.size(); ++i) {
@@ -77,6 +80,15 @@ int32_t writeHeat(TDatabase& db, const RunRecord& run, int32_t raceID,
             .set("AVSpeed",
                  AverageSpeed(run.trackLength, lane.laps, lane.ticksBest, lane.ticksLapStart))
             .exec();
+    }
+    if (!run.passes.empty()) {
+        std::vector<LapPasses::Row> passes = run.passes;
+        for (LapPasses::Row& r : passes) {
+            r.tourID = run.tourID;
+            r.tabID = run.tabID;
+            r.raceID = raceID;
+        }
+        LapPasses::StoreHeat(db, passes);
     }
     transaction.commit();
     return raceID;

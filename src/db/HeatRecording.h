@@ -8,8 +8,8 @@
 class TDatabase;
 
 // Writes what a run produces into the database: after every heat one
-// Tracks row per raced lane (the first heat written also creates the run's
-// Races row and its RaceID), at the end one Finish row per driver and the
+// Tracks row per raced lane and the heat's pass log (the first heat written
+// also creates the run's Races row and its RaceID), at the end one Finish row per driver and the
 // run's start and laps added to the driver's totals in Drivers and TDrivers;
 // and removes the rows of a run that did not finish. Free functions, called
 // by the heat run on the GUI thread.
@@ -53,6 +53,7 @@ int32_t WriteHeat(TDatabase& db, const RunRecord& run, int32_t raceID,
                   const QString& dateTimeText);
 int32_t WriteRunEnd(TDatabase& db, const RunRecord& run, int32_t raceID,
                     const QString& dateTimeText);
-// Removes the Races and Tracks rows of a run that did not finish, together.
+// Removes the Races and Tracks rows and the pass log of a run that did not
+// finish, together.
 // Nothing when no race table is active or raceID is 0.
 void DiscardRun(TDatabase& db, const RunRecord& run, int32_t raceID);

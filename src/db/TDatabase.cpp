@@ -203,10 +203,19 @@ void TDatabase::openServer(const QString& driver, const QString& host, int port,
         if (SqlDialect::forDriver(driver).engine() == SqlDialect::Engine::PostgreSQL) {
             // The server ends a statement that runs longer than its bound
             // (a lock another station holds), and gives up a connection that
-            // does not come about in time.
-            db.setConnectOptions(QStringLiteral("connect_timeout=%1;options='-c statement_timeout=%2'")
-                                     .arg(std::max(2, m_bounds.connectSeconds))
-                                     .arg(1000 * m_bounds.statementSeconds));
+            // does not come about in time. A server machine that went away
+            // (switched off, its network gone) is given up by the system
+            // within the same bound, also for the grids' reads, which do not
+            // pass the watchdog: unanswered data after the bound, and an idle
+            // connection probed every few seconds.
+            const int statementMs = 1000 * m_bounds.statementSeconds;
+            db.setConnectOptions(
+                QStringLiteral("connect_timeout=%1;options='-c statement_timeout=%2';"
+                               "keepalives=1;keepalives_idle=10;keepalives_interval=3;"
+                               "keepalives_count=3;tcp_user_timeout=%3")
+                    .arg(std::max(2, m_bounds.connectSeconds))
+                    .arg(statementMs)
+                    .arg(statementMs + 2000));
         }
         db.setHostName(host);
         if (port > 0)
@@ -248,6 +257,7 @@ void TDatabase::failOpen(const QString& message) {
 }
 
 void TDatabase::close() {
+    forgetKeptStatements();
     if (QSqlDatabase::contains(m_name)) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_name, false);
@@ -399,6 +409,7 @@ void TDatabase::renewIfBroken() const {
 void TDatabase::renew() const {
     // The same connection object, opened again: the grids' models hold it
     // too, and work on the new connection as well.
+    forgetKeptStatements();
     QSqlDatabase db = database();
     db.close();
     if (!bounded([&] { return db.open(); })) {
@@ -418,6 +429,22 @@ QSqlQuery TDatabase::run(const QString& sql, const QVariantList& values, bool fo
             fail(query.lastError());
         return query;
     }
+    if (QSqlQuery* kept = keptStatement(sql)) {
+        for (int i = 0; i < values.size(); ++i)
+            kept->bindValue(i, values[i]);
+        if (!bounded([&] { return kept->exec(); })) {
+            const QSqlError error = kept->lastError();
+            m_kept.erase(sql);
+            fail(error);
+        }
+        // The caller gets the kept query's result as any other: a copy
+        // shares it, which is exactly what is wanted here (and why Qt
+        // discourages copies elsewhere).
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        return *kept;
+        QT_WARNING_POP
+    }
     if (!bounded([&] { return query.prepare(sql); }))
         fail(query.lastError());
     for (const QVariant& value : values)
@@ -425,6 +452,37 @@ QSqlQuery TDatabase::run(const QString& sql, const QVariantList& values, bool fo
     if (!bounded([&] { return query.exec(); }))
         fail(query.lastError());
     return query;
+}
+
+QSqlQuery* TDatabase::keptStatement(const QString& sql) const {
+    // Only a server pays a round trip per prepare; and only writes are kept,
+    // because nobody reads rows from them: a kept select handed out while
+    // its caller still walks the rows of the previous call would be run
+    // again under its feet.
+    if (m_server.isEmpty())
+        return nullptr;
+    const QStringView head = QStringView(sql).trimmed().left(6);
+    if (head.compare(u"insert", Qt::CaseInsensitive) != 0 &&
+        head.compare(u"update", Qt::CaseInsensitive) != 0 &&
+        head.compare(u"delete", Qt::CaseInsensitive) != 0)
+        return nullptr;
+    auto it = m_kept.find(sql);
+    if (it != m_kept.end())
+        return &it->second;
+    // A bound on what the server keeps for us: the program's writes are a
+    // few dozen texts, so this is only reached by statements that carry
+    // changing numbers in their text.
+    constexpr size_t kMostKept = 128;
+    if (m_kept.size() >= kMostKept)
+        forgetKeptStatements();
+    QSqlQuery query(database());
+    if (!bounded([&] { return query.prepare(sql); }))
+        fail(query.lastError());
+    return &m_kept.emplace(sql, std::move(query)).first->second;
+}
+
+void TDatabase::forgetKeptStatements() const {
+    m_kept.clear();
 }
 
 void TDatabase::reportError(const std::exception& error) const {

@@ -10,6 +10,7 @@
 #include <QVariantList>
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 
 struct SchemaTable;
@@ -163,6 +164,13 @@ private:
     void renew() const;
     // Runs one statement; throws as exec() does, without a second attempt.
     QSqlQuery run(const QString& sql, const QVariantList& values, bool forwardOnly) const;
+    // On a server, a write with bound values that repeats (a row per lane,
+    // per contact, per driver) is prepared once and kept for the life of the
+    // connection: preparing it every time would cost two more round trips
+    // (prepare and deallocate) per row. Returns the kept query for `sql`,
+    // prepared, or null when the statement is not one to keep.
+    QSqlQuery* keptStatement(const QString& sql) const;
+    void forgetKeptStatements() const;
     // The error to throw for a failed call: DbConnectionLost when the server
     // connection is broken or timed out, else DbError.
     [[noreturn]] void fail(const QSqlError& error) const;
@@ -185,4 +193,6 @@ private:
     mutable bool m_timedOut = false;
     // The server connection was found lost; renewed before the next work.
     mutable bool m_lost = false;
+    // The statements keptStatement() keeps, by their text.
+    mutable std::map<QString, QSqlQuery> m_kept;
 };

@@ -137,6 +137,28 @@ TDlgSetup::TDlgSetup(QWidget* parent) : TDialogBase(parent) {
     spoken->addWidget(SpeechInfo, 4, 0, 1, 2);
     main->addWidget(Speech, 8, 0, 1, 2);
     Speech->setVisible(false); // until the window hands over its switches
+
+    AuditBox = new QGroupBox(GroupBox1);
+    auto* audit = new QGridLayout(AuditBox);
+    auto spin = [this](int low, int high) {
+        auto* box = new QSpinBox(AuditBox);
+        box->setRange(low, high);
+        return box;
+    };
+    AuditShortLabel = new QLabel(AuditBox);
+    AuditShort = spin(AuditSettings::MinShortPercent, AuditSettings::MaxShortPercent);
+    AuditLongLabel = new QLabel(AuditBox);
+    AuditLong = spin(AuditSettings::MinLongPercent, AuditSettings::MaxLongPercent);
+    AuditSilentLabel = new QLabel(AuditBox);
+    AuditSilent = spin(AuditSettings::MinSilentMedians, AuditSettings::MaxSilentMedians);
+    audit->addWidget(AuditShortLabel, 0, 0);
+    audit->addWidget(AuditShort, 0, 1);
+    audit->addWidget(AuditLongLabel, 1, 0);
+    audit->addWidget(AuditLong, 1, 1);
+    audit->addWidget(AuditSilentLabel, 2, 0);
+    audit->addWidget(AuditSilent, 2, 1);
+    main->addWidget(AuditBox, 9, 0, 1, 2);
+    AuditBox->setVisible(false); // until the window hands over its thresholds
     main->setColumnStretch(2, 1);
 
     GroupBox2 = new QGroupBox(this);
@@ -198,6 +220,10 @@ TDlgSetup::TDlgSetup(QWidget* parent) : TDialogBase(parent) {
         setTabOrder(previous, box);
         previous = box;
     }
+    for (QSpinBox* box : {AuditShort, AuditLong, AuditSilent}) {
+        setTabOrder(previous, box);
+        previous = box;
+    }
     setTabOrder(previous, OKBtn);
     setTabOrder(OKBtn, CancelBtn);
 
@@ -237,6 +263,12 @@ void TDlgSetup::RetranslateUi() {
     for (int i = 0; i < AnnouncementSettings::KindCount; ++i)
         A[size_t(i)]->setText(spoken[size_t(i)]);
     ShowSpeechState();
+    AuditBox->setTitle(tr("Rundenprüfung"));
+    AuditShortLabel->setText(tr("Zu kurz unter (% der mittleren Runde):"));
+    AuditLongLabel->setText(tr("Zu lang über (% der mittleren Runde):"));
+    AuditSilentLabel->setText(tr("Bahn still nach (mittleren Runden):"));
+    AuditShort->setSuffix(QStringLiteral(" %"));
+    AuditLong->setSuffix(QStringLiteral(" %"));
     GroupBox2->setTitle(tr("Bahnfarben"));
     BoardBox->setTitle(tr("Anzeigetafel im Netz"));
     BoardOn->setText(tr("Seite anbieten"));
@@ -253,6 +285,12 @@ void TDlgSetup::SetAnnouncements(AnnouncementSettings* switches, const QString& 
     m_speechProblem = std::move(speechProblem);
     Speech->setVisible(switches != nullptr);
     ShowSpeechState();
+}
+
+void TDlgSetup::SetAudit(AuditSettings* audit, const QString& iniPath) {
+    m_audit = audit;
+    m_auditIniPath = iniPath;
+    AuditBox->setVisible(audit != nullptr);
 }
 
 void TDlgSetup::ShowSpeechState() {
@@ -328,6 +366,11 @@ void TDlgSetup::FormShow() {
         for (int i = 0; i < AnnouncementSettings::KindCount; ++i)
             A[size_t(i)]->setChecked(m_announce->On[size_t(i)]);
         ShowSpeechState();
+    }
+    if (m_audit) {
+        AuditShort->setValue(m_audit->Thresholds.shortPercent);
+        AuditLong->setValue(m_audit->Thresholds.longPercent);
+        AuditSilent->setValue(m_audit->Thresholds.silentMedians);
     }
     // Ticking the box by program does not report an unchanged state.
     SoundClick();
@@ -432,6 +475,13 @@ void TDlgSetup::OKBtnClick() {
             m_announce->On[size_t(i)] = A[size_t(i)]->isChecked();
         if (!m_iniPath.isEmpty())
             m_announce->Save(m_iniPath);
+    }
+    if (m_audit) {
+        m_audit->Thresholds.shortPercent = AuditShort->value();
+        m_audit->Thresholds.longPercent = AuditLong->value();
+        m_audit->Thresholds.silentMedians = AuditSilent->value();
+        if (!m_auditIniPath.isEmpty())
+            m_audit->Save(m_auditIniPath);
     }
     accept();
 }

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include "AnnouncementSettings.h"
+#include "AuditSettings.h"
 #include "TDialogBase.h"
 #include <array>
 #include <cstdint>
@@ -65,6 +66,10 @@ public:
     void SetAnnouncements(AnnouncementSettings* switches, const QString& iniPath,
                           std::function<QString()> speechProblem);
 
+    // The lap audit's thresholds, shown next to the announcements and
+    // written to `iniPath` on OK.
+    void SetAudit(AuditSettings* audit, const QString& iniPath);
+
     // The colour a panel shows now (index 0 to 7).
     QColor PanelColour(int index) const;
 
@@ -96,6 +101,13 @@ public:
     QGroupBox* Speech;                    // "Ansagen"
     std::array<QCheckBox*, AnnouncementSettings::KindCount> A; // one per announcement
     QLabel* SpeechInfo;                   // why nothing can be spoken
+    QGroupBox* AuditBox;                  // "Rundenprüfung"
+    QLabel* AuditShortLabel;
+    QSpinBox* AuditShort;                 // per cent of the median lap
+    QLabel* AuditLongLabel;
+    QSpinBox* AuditLong;
+    QLabel* AuditSilentLabel;
+    QSpinBox* AuditSilent;                // median laps without a pass
     QGroupBox* GroupBox2;
     std::array<QLabel*, LaneCount> ColorLabel; // Label9 to Label16
     std::array<QFrame*, LaneCount> Color;      // Color1 to Color8
@@ -127,6 +139,8 @@ private:
     AnnouncementSettings* m_announce = nullptr;
     QString m_iniPath;
     std::function<QString()> m_speechProblem;
+    AuditSettings* m_audit = nullptr;
+    QString m_auditIniPath;
     // Shows whether an engine is there, with its problem.
     void ShowSpeechState();
 };

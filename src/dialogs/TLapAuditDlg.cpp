@@ -102,22 +102,8 @@ TLapAuditDlg::TLapAuditDlg(QWidget* parent) : TDialogBase(parent) {
 }
 
 QStringList TLapAuditDlg::Reasons() {
-    return {tr("Sensor verpasst"), tr("Doppelimpuls"), tr("Auto vom Streckenposten eingesetzt"),
+    return {tr("Sensor verpasst"), tr("Doppelauslösung"), tr("Auto vom Streckenposten eingesetzt"),
             tr("Abkürzung"), tr("Strafe der Rennleitung")};
-}
-
-QString TLapAuditDlg::WhyText(DoubtfulLap::Why why) {
-    switch (why) {
-    case DoubtfulLap::Why::Short:
-        return tr("zu kurz");
-    case DoubtfulLap::Why::Long:
-        return tr("zu lang");
-    case DoubtfulLap::Why::DoubleTrigger:
-        return tr("Doppelimpuls");
-    case DoubtfulLap::Why::SilentLane:
-        return tr("Bahn still");
-    }
-    return QString();
 }
 
 void TLapAuditDlg::RetranslateUi() {
@@ -243,7 +229,7 @@ void TLapAuditDlg::fillLaps() {
                                (i + 1 == m_laps.laps.size() ||
                                 pass->ticks < m_laps.laps[i + 1].endTicks);
             if (ends || after)
-                notes << QStringLiteral("? ") + WhyText(d.why);
+                notes << QStringLiteral("? ") + LapAudit::ReasonText(d.why);
         }
         if (lap.estimated)
             notes << tr("geschätzt");

@@ -41,7 +41,6 @@ public:
 
     // The reasons offered (German texts, translated).
     static QStringList Reasons();
-    static QString WhyText(DoubtfulLap::Why why);
 
     // The controls.
     QListWidget* LaneList;

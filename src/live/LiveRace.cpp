@@ -4,14 +4,16 @@
 
 bool LiveRace::Race::operator==(const Race& o) const {
     return mode == o.mode && lights == o.lights && heat == o.heat && heats == o.heats &&
-           timeLeft == o.timeLeft && elapsed == o.elapsed && title == o.title;
+           timeLeft == o.timeLeft && elapsed == o.elapsed && title == o.title &&
+           record == o.record && recordDriver == o.recordDriver && recordLane == o.recordLane;
 }
 
 bool LiveRace::Lane::operator==(const Lane& o) const {
     return lane == o.lane && active == o.active && colour == o.colour && driver == o.driver &&
            name == o.name && laps == o.laps && last == o.last && best == o.best &&
            total == o.total && position == o.position && gapLaps == o.gapLaps &&
-           gapMs == o.gapMs && newBest == o.newBest;
+           gapMs == o.gapMs && newBest == o.newBest && doubt == o.doubt && record == o.record &&
+           recordDriver == o.recordDriver;
 }
 
 bool LiveRace::TableRow::operator==(const TableRow& o) const {
@@ -112,7 +114,10 @@ QJsonObject LiveRace::ToJson(const Race& r) {
                        {QStringLiteral("heats"), r.heats},
                        {QStringLiteral("timeLeft"), r.timeLeft},
                        {QStringLiteral("elapsed"), r.elapsed},
-                       {QStringLiteral("title"), r.title}};
+                       {QStringLiteral("title"), r.title},
+                       {QStringLiteral("record"), r.record},
+                       {QStringLiteral("recordDriver"), r.recordDriver},
+                       {QStringLiteral("recordLane"), r.recordLane}};
 }
 
 QJsonObject LiveRace::ToJson(const Lane& l) {
@@ -128,7 +133,10 @@ QJsonObject LiveRace::ToJson(const Lane& l) {
                        {QStringLiteral("position"), l.position},
                        {QStringLiteral("gapLaps"), l.gapLaps},
                        {QStringLiteral("gapMs"), l.gapMs},
-                       {QStringLiteral("newBest"), l.newBest}};
+                       {QStringLiteral("newBest"), l.newBest},
+                       {QStringLiteral("doubt"), l.doubt},
+                       {QStringLiteral("record"), l.record},
+                       {QStringLiteral("recordDriver"), l.recordDriver}};
 }
 
 QJsonObject LiveRace::ToJson(const Table& t) {

@@ -34,6 +34,11 @@ public:
         int timeLeft = -1; // whole seconds left in the heat or timed training, -1 none
         int elapsed = 0;   // whole seconds driven
         QString title;     // the race information line
+        // The track record of the mode running (heats or training): ms (0
+        // none), its driver and lane 1 .. 8.
+        int32_t record = 0;
+        QString recordDriver;
+        int recordLane = 0;
         bool operator==(const Race& o) const;
         bool operator!=(const Race& o) const { return !(*this == o); }
     };
@@ -52,6 +57,9 @@ public:
         int gapLaps = 0;   // laps behind the leader
         int32_t gapMs = 0; // time behind the leader on equal laps
         bool newBest = false; // the last lap was the lane's best so far
+        QString doubt;        // why the lap audit doubts the last lap ("zu kurz", ...), empty none
+        int32_t record = 0;   // the lane's record in ms, 0 none
+        QString recordDriver; // who holds it
         bool operator==(const Lane& o) const;
         bool operator!=(const Lane& o) const { return !(*this == o); }
     };

@@ -28,17 +28,18 @@ QString TRaceDriverA::LapFigure(int32_t laps) {
     return QString::asprintf("%04d", laps);
 }
 
-void TRaceDriverA::AddLap(int32_t ticks) {
+PassKind TRaceDriverA::AddLap(int32_t ticks) {
     if (!m_aktiv)
-        return;
+        return PassKind::None;
     // A stamp behind the last pass or the lap's start (a frozen roll-out
     // time lagging the precise stamps, a device faster than the line) cannot
     // be a lap, and must not pull the minimum lap time's window back either:
     // a lane's time never runs backwards, whatever the source of the pass.
+    // It cannot be placed on the lane's clock, so it is no contact either.
     if (HasPassed && ticks < TicksLastPass)
-        return;
+        return PassKind::None;
     if (Started && ticks < TicksLapStart)
-        return;
+        return PassKind::None;
     // The last pass moves on even when this one is rejected, so a car that
     // stands on the sensor keeps pushing the window forward. A pass at 0 ms
     // is a pass like any other: only the flag says whether there was one.
@@ -46,12 +47,12 @@ void TRaceDriverA::AddLap(int32_t ticks) {
     TicksLastPass = ticks;
     HasPassed = true;
     if (gap <= m_timeout)
-        return;
+        return gap <= SameContactMs ? PassKind::None : PassKind::Refused;
     if (!Started) {
         // The first pass after a reset only arms the lane: the cars start
         // behind the line.
         Started = true;
-        return;
+        return PassKind::Armed;
     }
     NewLap = true;
     const int32_t lapTime = clampToInt32(int64_t(ticks) - TicksLapStart);
@@ -69,6 +70,7 @@ void TRaceDriverA::AddLap(int32_t ticks) {
         SetTicksLap(lapTime);
     }
     m_ticksTotal = clampToInt32(int64_t(m_ticksTotal) + lapTime);
+    return LastLapTimed ? PassKind::Timed : PassKind::Untimed;
 }
 
 void TRaceDriverA::Reset(int32_t timeoutSeconds, bool clearTotals) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "LaneDisplay.h"
+#include "PassKind.h"
 
 // The lap counter of one lane: takes every sensor pass of the lane, decides
 // whether it completes a lap, and keeps laps, last, best and total time. It
@@ -18,8 +19,18 @@ public:
     TRaceDriverA& operator=(const TRaceDriverA&) = delete;
     ~TRaceDriverA();
 
-    // One sensor pass of this lane at `ticks` ms of the race timer.
-    void AddLap(int32_t ticks);
+    // One sensor pass of this lane at `ticks` ms of the race timer, and what
+    // the lane made of it for the pass log: None for a byte of a contact
+    // already seen (or no contact of this lane at all), Refused, Armed, or a
+    // counted lap (Timed, or Untimed after a pause or heat change). The lane
+    // does not know of a roll-out: the run names such laps.
+    PassKind AddLap(int32_t ticks);
+    // Bytes of one contact: the box repeats a lane's bit for every byte
+    // while the car is over the sensor, about a millisecond apart. A byte
+    // this close to the lane's previous one continues that contact; a car
+    // that bounces off the sensor or a second trigger comes tens of
+    // milliseconds later at the least. A few missed bytes are allowed for.
+    static constexpr int32_t SameContactMs = 5;
     // Prepare for a new heat or training run with a minimum lap time of
     // `timeoutSeconds`; `clearTotals` also forgets the run's totals.
     void Reset(int32_t timeoutSeconds, bool clearTotals);

@@ -38,6 +38,13 @@ void LiveRunHost::refresh(bool lanes) {
         r.heat = m_heat;
         r.heats = m_heats;
     }
+    if (m_run) {
+        if (const TrackRecords::Row* record = m_run->Records.TrackRecord()) {
+            r.record = record->lapTime;
+            r.recordDriver = record->shortName;
+            r.recordLane = record->track;
+        }
+    }
 
     // The clock in whole seconds: a change every second, not every poll.
     const LiveRace::Race& before = m_model.race();
@@ -62,8 +69,18 @@ void LiveRunHost::refresh(bool lanes) {
 
     if (!lanes || !m_run)
         return;
-    const std::vector<LiveRace::Lane> now =
-        LiveLanes::Read(m_lanes, m_run->LanesInUse, m_model.lanes());
+    std::vector<LiveRace::Lane> now = LiveLanes::Read(m_lanes, m_run->LanesInUse, m_model.lanes());
+    // What the run knows beyond the counters: the audit's doubt about the
+    // last lap and the lane's record.
+    for (LiveRace::Lane& l : now) {
+        const int i = l.lane - 1;
+        if (i < 0 || i >= TrackRecordKeeper::LaneCount)
+            continue;
+        l.doubt = m_run->LaneDoubt(i);
+        const TrackRecords::Row& record = m_run->Records.LaneRecord(i);
+        l.record = record.lapTime;
+        l.recordDriver = record.lapTime > 0 ? record.shortName : QString();
+    }
     m_model.SetLanes(now);
     // The fastest lap of the heat (or training run) so far is news.
     const LiveRace::Lane* fastest = nullptr;

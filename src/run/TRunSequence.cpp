@@ -1,5 +1,6 @@
 #include "TRunSequence.h"
 
+#include "LapAudit.h"
 #include "Standings.h"
 #include "THresTimer.h"
 #include "TESerialCommunication.h"
@@ -32,7 +33,9 @@ TRunSequence::TRunSequence(TRunHost& host, THresTimer& timer, TInterfaceLink& li
     // The wake-up lets the running loop rebuild the standings at once.
     m_link.SetPassHandler([this](int lane, int32_t ticks) {
         TRaceDriverA* t = m_lanes[size_t(lane)];
-        t->AddLap(ticks);
+        const PassKind made = t->AddLap(ticks);
+        if (made != PassKind::None)
+            LogPass(lane, ticks, made);
         if (t->NewLap) {
             t->NewLap = false;
             LapCounted(lane);
@@ -158,6 +161,7 @@ void TRunSequence::Training1Click() {
         m_live.ClearMarkers();
         m_host.PlayCue(TRunHost::Cue::Training);
         m_live.LapLog.clear();
+        BeginPassLog(0);
         BeginRecords(TrackRecords::Mode::Training);
 
         // In a training the operator keeps the track power (F4) while the
@@ -455,6 +459,67 @@ std::vector<LaneStanding> TRunSequence::LaneStandings(int count) const {
 void TRunSequence::LogLap(int lane) {
     const TRaceDriverA* t = m_lanes[size_t(lane)];
     m_live.LogLap(lane, t->DriverName(), t->Laps(), t->TicksLap(), m_settings.TrackLength);
+    LapLineSeqs.push_back(Passes.LastCountedSeq(lane));
+}
+
+// ------------------------------------------------------------- lap audit
+
+void TRunSequence::BeginPassLog(int heat) {
+    Passes.Begin(heat);
+    LapLineSeqs.clear();
+    m_laneDoubt.fill(QString());
+    m_refusedSinceCount.fill(false);
+}
+
+int32_t TRunSequence::MinimumLapMs() const {
+    return int32_t(std::clamp<int64_t>(int64_t(m_settings.MinLapTime) * 1000, 0, INT32_MAX));
+}
+
+void TRunSequence::LogPass(int lane, int32_t ticks, PassKind made) {
+    const TRaceDriverA* t = m_lanes[size_t(lane)];
+    // The counter does not know the roll-out: a lap it counts then carries
+    // the frozen time of the roll-out's start.
+    const PassKind kind = PassCounts(made) && RolloutSeconds != 0 ? PassKind::Rollout : made;
+    if (Passes.Add(lane, t->DriverName(), ticks, kind, t->TicksLap()) == 0)
+        return;
+    // The lane's doubt can change with a counted lap (its time, a silence
+    // before it) and with the first refused contact after one (a double
+    // trigger); judging the heat at every byte of a bouncing car is not
+    // needed.
+    bool judge = PassCounts(kind);
+    bool& refused = m_refusedSinceCount[size_t(lane)];
+    if (judge) {
+        refused = false;
+    } else if (kind == PassKind::Refused && !refused) {
+        refused = true;
+        judge = true;
+    }
+    if (!judge)
+        return;
+    const std::vector<DoubtfulLap> doubtful =
+        LapAudit::Doubtful(Passes.Rows(), MinimumLapMs(), Audit);
+    const QString doubt =
+        LapAudit::LapMarks(Passes.Rows(), doubtful).value(Passes.LastCountedSeq(lane));
+    if (doubt != m_laneDoubt[size_t(lane)]) {
+        m_laneDoubt[size_t(lane)] = doubt;
+        // The views learn of it with the next standings, at once.
+        StandingsDirty = true;
+    }
+}
+
+QStringList TRunSequence::MarkedLapLog() const {
+    const QStringList& lines = m_live.LapLog;
+    if (LapLineSeqs.size() != size_t(lines.size()))
+        return lines;
+    const QHash<int32_t, QString> marks = LapAudit::LapMarks(
+        Passes.Rows(), LapAudit::Doubtful(Passes.Rows(), MinimumLapMs(), Audit));
+    if (marks.isEmpty())
+        return lines;
+    QStringList out;
+    out.reserve(lines.size());
+    for (int i = 0; i < lines.size(); ++i)
+        out << LapAudit::MarkedLine(lines[i], marks.value(LapLineSeqs[size_t(i)]));
+    return out;
 }
 
 void TRunSequence::LapCounted(int lane) {
@@ -517,6 +582,11 @@ void TRunSequence::AnnounceFalseStart(uint8_t lanes) {
     for (int i = 0; i < LaneCount; ++i) {
         if (lanes & (1u << i))
             numbers.push_back(i + 1);
+        // The lights saw a car on the line before the start: the only
+        // contact of that time the program learns of (the race clock does
+        // not run yet, so it has no time but the heat's start).
+        if ((lanes & (1u << i)) && i < LanesInUse && m_lanes[size_t(i)]->Aktiv())
+            Passes.Add(i, m_lanes[size_t(i)]->DriverName(), 0, PassKind::StartLights, 0);
     }
     Announcer.FalseStart(numbers);
 }

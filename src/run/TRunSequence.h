@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AuditSettings.h"
+#include "PassLog.h"
 #include "CorrectionBook.h"
 #include "RaceState.h"
 #include "RunAnnouncer.h"
@@ -76,11 +78,8 @@ public:
     // Segments of the unfinished lap per lane, entered at the end of a run.
     std::array<int32_t, LaneCount> LaneSegments{};
     // ---- Corrections before the result is stored.
-    // The contacts of the run not yet in the database (at least the heat
-    // being timed), as the pass capture logs them; the heats stored before
-    // are read back from the database.
-    std::vector<LapPasses::Row> HeatPassLog;
-    // The run's log and the corrections the race director makes on it from
+    // The run's log (the heats stored, read back, and the heat just driven
+    // from Passes) and the corrections the race director makes on it from
     // the segment dialog; applied to the lanes before the places are found
     // and stored with the result, in its transaction.
     PendingRunBook PendingCorrections;
@@ -147,6 +146,23 @@ public:
     // The line the host shows for the records ("Bahnrekord 0:07.412 ABC (Bahn 3)").
     QString RecordText() const;
 
+    // ---- The lap audit.
+    // Every contact of the heat (or training run) being driven, or last
+    // driven, with what the counter made of it; stored with each heat.
+    PassLog Passes;
+    // The seq of the contact that ended each line of the standings' lap log
+    // (0 where none is known), kept beside the lines.
+    std::vector<int32_t> LapLineSeqs;
+    // When the audit calls a lap doubtful; the window sets it from its
+    // settings.
+    AuditThresholds Audit;
+    // The lap log with the doubtful laps of the current heat marked
+    // ("  ? zu kurz"); the lines as they are when the seqs are unknown.
+    QStringList MarkedLapLog() const;
+    // Why the last lap of lane index `lane` is doubtful ("zu kurz", ...),
+    // empty when it is not; judged as the laps come.
+    QString LaneDoubt(int lane) const { return m_laneDoubt[size_t(lane)]; }
+
     // ---- Texts of the active language.
     static QString IdleText();       // "Leerlauf"
     static QString SelectModeText(); // the help line while idle
@@ -171,6 +187,12 @@ public:
 
 private:
     std::vector<LaneStanding> LaneStandings(int count) const;
+    // A contact of a lane as the counter judged it: into the pass log, and
+    // the lane's doubt looked at again where it may have changed.
+    void LogPass(int lane, int32_t ticks, PassKind made);
+    // Starts the pass log and the lap lines of a heat (0: a training run).
+    void BeginPassLog(int heat);
+    int32_t MinimumLapMs() const;
     // A lap just counted on a lane: its log line, then what it means for the
     // records and the announcements.
     void LapCounted(int lane);
@@ -254,6 +276,9 @@ private:
     QString m_leaderName;     // the driver last announced (or seen) in the lead
     bool m_inHeat = false;    // a heat run's heat is being timed
     int m_heat = 0;           // number of the heat being timed (0 in training)
+    std::array<QString, LaneCount> m_laneDoubt{};
+    // A refused contact came after the lane's last counted one.
+    std::array<bool, LaneCount> m_refusedSinceCount{};
     TDatabase* m_db = nullptr;
     QPointer<TInterfaceLink> m_linkAlive;
 };

@@ -221,6 +221,9 @@ void TRunSequence::NeuerStart1Click() {
         for (int i = 0; i < LanesInUse; ++i)
             run.lanes.push_back(
                 RecordedLane::FromPanel(*m_lanes[size_t(i)], LaneSegments[size_t(i)]));
+        // The contacts of the heat being stored: the log still holds the
+        // heat just ended when it is recorded (a heat's log begins after).
+        run.passes = Passes.Rows();
         return run;
     };
 
@@ -258,6 +261,7 @@ void TRunSequence::NeuerStart1Click() {
                             QStringLiteral("   ") + ClockText(now) + QStringLiteral(" h");
         }
         m_live.LapLog.clear();
+        BeginPassLog(heat);
 
         // The program may be asked to end while the lights wait: the host
         // closes them then, and the run ends.
@@ -369,14 +373,19 @@ void TRunSequence::NeuerStart1Click() {
 }
 
 std::vector<LapPasses::Row> TRunSequence::RunPassLog(int32_t tourID, int32_t tabID) const {
-    std::vector<LapPasses::Row> log = HeatPassLog;
+    // The heat just driven from memory (its rows are stored with the
+    // result), the heats before from the database.
+    std::vector<LapPasses::Row> log = Passes.Rows();
+    for (LapPasses::Row& p : log) {
+        p.tourID = tourID;
+        p.tabID = tabID;
+        p.raceID = CurrentRaceID;
+    }
     std::vector<LapPasses::Row> stored;
     if (m_db && CurrentRaceID != 0)
         m_db->ErrorScope([&] { stored = LapPasses::Run(*m_db, tourID, tabID, CurrentRaceID); });
-    // A heat in memory is the newer account of it.
     for (const LapPasses::Row& p : stored)
-        if (std::none_of(HeatPassLog.begin(), HeatPassLog.end(),
-                         [&](const LapPasses::Row& m) { return m.heat == p.heat; }))
+        if (p.heat != Passes.Heat())
             log.push_back(p);
     std::stable_sort(log.begin(), log.end(), [](const LapPasses::Row& a, const LapPasses::Row& b) {
         return std::tie(a.heat, a.seq) < std::tie(b.heat, b.seq);

@@ -2,6 +2,7 @@
 #include "TZeitenDlg.h"
 
 #include <QFontInfo>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
@@ -74,6 +75,8 @@ private slots:
     void printing_data();
     void printing();
     void f4SwitchesTrackPower();
+    void doubtfulLapsMarkedAndFiltered();
+    void passLogSavedAsCsv();
 
 private:
     // Fills the viewer as the main window does and shows the window.
@@ -223,6 +226,74 @@ void tst_TZeitenDlg::f4SwitchesTrackPower() {
     QTest::keyClick(dlg.Liste, Qt::Key_F4);
     QCOMPARE(toggles, 2);
     QVERIFY(dlg.isVisible());
+}
+
+// The audit's marks stay on the lines; "Nur ?" narrows to them, together
+// with the lane chosen, by mouse and by key.
+void tst_TZeitenDlg::doubtfulLapsMarkedAndFiltered() {
+    QStringList log = Log;
+    log[1] += QStringLiteral("  ? zu kurz");
+    log[5] += QStringLiteral("  ? Doppelauslösung");
+    log[6] += QStringLiteral("  ? zu lang, Bahn still");
+    TZeitenDlg dlg;
+    dlg.SetActiveTracksSource([] { return 4; });
+    open(dlg, log);
+    QCOMPARE(dlg.ViewerLines(), log);
+    QCOMPARE(dlg.DoubtCount->text(), QStringLiteral("3 zweifelhaft"));
+    QVERIFY(!dlg.Doubtful->isChecked());
+
+    QTest::mouseClick(dlg.Doubtful, Qt::LeftButton);
+    QCOMPARE(dlg.ViewerLines(), (QStringList{log[1], log[5], log[6]}));
+    dlg.T[1]->setFocus();
+    QTest::keyClick(dlg.T[1], Qt::Key_Space);
+    QCOMPARE(dlg.ViewerLines(), QStringList{log[5]});
+    dlg.Doubtful->setFocus();
+    QTest::keyClick(dlg.Doubtful, Qt::Key_Space);
+    QCOMPARE(dlg.ViewerLines(), (QStringList{log[0], log[5]}));
+    QCOMPARE(dlg.FullLog(), log);
+
+    // The next showing starts with every lap again.
+    QTest::mouseClick(dlg.Doubtful, Qt::LeftButton);
+    QTest::keyClick(&dlg, Qt::Key_Return);
+    open(dlg, log);
+    QVERIFY(!dlg.Doubtful->isChecked());
+    QCOMPARE(dlg.ViewerLines(), log);
+}
+
+void tst_TZeitenDlg::passLogSavedAsCsv() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("log.csv"));
+    TZeitenDlg dlg;
+    QString suggested;
+    dlg.SetSaveDialog([&](const QString& s) {
+        suggested = s;
+        return path;
+    });
+    open(dlg);
+    QVERIFY(!dlg.Csv->isEnabled()); // no contacts handed over
+    LapPasses::Row armed, lap;
+    armed.heat = lap.heat = 2;
+    armed.seq = 1;
+    armed.track = lap.track = 3;
+    armed.shortName = lap.shortName = QStringLiteral("Jö;rg");
+    armed.ticks = 480;
+    armed.kind = PassKind::Armed;
+    lap.seq = 2;
+    lap.ticks = 7480;
+    lap.kind = PassKind::Timed;
+    lap.lapTime = 7000;
+    dlg.SetPassLog({armed, lap});
+    QVERIFY(dlg.Csv->isEnabled());
+    QTest::mouseClick(dlg.Csv, Qt::LeftButton);
+    QVERIFY(suggested.endsWith(QStringLiteral(".csv")));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    QCOMPARE(QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n")),
+             (QStringList{"Lauf;Nr;Bahn;Fahrer;Zeit (ms);Art;Art-Nr;Rundenzeit (ms)",
+                          "2;1;3;\"Jö;rg\";480;Start;1;0", "2;2;3;\"Jö;rg\";7480;Runde;2;7000",
+                          ""}));
 }
 
 QTEST_MAIN(tst_TZeitenDlg)

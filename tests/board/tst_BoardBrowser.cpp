@@ -196,6 +196,39 @@ void tst_BoardBrowser::lapAfterLoadAndReconnect() {
              QStringLiteral("Laps"));
     page.eval("document.getElementById('lang-de').click()");
 
+    // The lap audit doubts ANN's last lap (a double trigger); the lane
+    // records and the track record show beside the laps.
+    LiveRace::Race withRecord = model.race();
+    withRecord.record = 6500;
+    withRecord.recordDriver = QStringLiteral("BOB");
+    withRecord.recordLane = 2;
+    model.SetRace(withRecord);
+    LiveRace::Lane doubted = Lane(1, "ANN", 3, 3100, 1);
+    doubted.doubt = QStringLiteral("Doppelauslösung");
+    doubted.record = 6650;
+    doubted.recordDriver = QStringLiteral("ANN");
+    LiveRace::Lane bob = Lane(2, "BOB", 1, 7100, 2);
+    bob.record = 6500;
+    bob.recordDriver = QStringLiteral("BOB");
+    model.SetLanes({doubted, bob});
+    QTRY_COMPARE_WITH_TIMEOUT(
+        page.eval("(document.querySelector('#lane-1 .doubt') || {}).textContent || ''"),
+        QStringLiteral("?"), 20000);
+    QCOMPARE(page.eval("document.querySelector('#lane-1 .doubt-why').textContent"),
+             QStringLiteral("Doppelauslösung"));
+    QCOMPARE(page.eval("document.querySelector('#lane-2 .doubt') === null"),
+             QStringLiteral("true"));
+    QCOMPARE(page.eval("document.querySelector('#lane-1 td.record').textContent"),
+             QStringLiteral("6.650"));
+    QCOMPARE(page.eval("document.getElementById('record').textContent"),
+             QStringLiteral("Bahnrekord 6.500 BOB (Bahn 2)"));
+    page.eval("document.getElementById('lang-en').click()");
+    QTRY_COMPARE(page.eval("document.querySelector('#lane-1 .doubt-why').textContent"),
+                 QStringLiteral("double trigger"));
+    QCOMPARE(page.eval("document.getElementById('record').textContent"),
+             QStringLiteral("Track record 6.500 BOB (lane 2)"));
+    page.eval("document.getElementById('lang-de').click()");
+
     const QString shots = qEnvironmentVariable("KARTELLO_SCREENSHOTS");
     if (!shots.isEmpty()) {
         // A heat with a race table, for the pictures.

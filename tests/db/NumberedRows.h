@@ -15,7 +15,7 @@ enum Kind { Run = 0, RaceTable = 1, Tournament = 2 };
 
 // A run of two lanes, Al and Bea, 20 laps each.
 inline RunRecord twoLaneRun() {
-    RunRecord run{1, 1, "00:03:00", 12.5, {}};
+    RunRecord run{1, 1, "00:03:00", 12.5, {}, {}};
     for (const char* name : {"Al", "Bea"}) {
         RecordedLane lane;
         lane.aktiv = true;

@@ -36,7 +36,7 @@ void fillSeason(TDatabase& db) {
         .set("Datum", QDateTime(QDate(2004, 3, 14), QTime(14, 5)))
         .set("RaceTime", "00:03:00")
         .exec();
-    RunRecord run{1, 1, "00:03:00", 12.5, {}};
+    RunRecord run{1, 1, "00:03:00", 12.5, {}, {}};
     int place = 1;
     for (const char* name : {"Al", "bea"}) {
         SqlInsert(db, "Drivers")

@@ -31,6 +31,7 @@ private slots:
     void failedRunEndStoresNothingOfIt();
     void failedFirstHeatLeavesNoRace();
     void discardedRunLeavesOtherRunsAlone();
+    void passLogGoesWithItsHeat();
 
 private:
     static constexpr const char* kDateTime = "14.03.2004 14:05";
@@ -46,12 +47,28 @@ private:
         QSqlQuery q = db().exec("select count(*) from " + sql);
         return q.next() ? q.value(0).toInt() : -1;
     }
+    // A heat's pass log as the run hands it over: no run numbers yet.
+    static std::vector<LapPasses::Row> passes(int heat, int n) {
+        std::vector<LapPasses::Row> rows;
+        for (int i = 1; i <= n; ++i) {
+            LapPasses::Row r;
+            r.heat = heat;
+            r.seq = i;
+            r.track = 1 + i % 2;
+            r.shortName = i % 2 ? QStringLiteral("Bea") : QStringLiteral("Al");
+            r.ticks = 1000 * i;
+            r.kind = i <= 2 ? PassKind::Armed : PassKind::Timed;
+            r.lapTime = i <= 2 ? 0 : 2000;
+            rows.push_back(r);
+        }
+        return rows;
+    }
     // Starts and laps text of a driver's totals row in `table`.
     QString totals(const QString& table, const QString& name);
 };
 
 RunRecord tst_HeatRecording::twoDriverRun(int lapsTotal) {
-    RunRecord run{1, 1, "00:03:00", 12.5, {}};
+    RunRecord run{1, 1, "00:03:00", 12.5, {}, {}};
     for (const char* name : {"Al", "Bea"}) {
         RecordedLane lane;
         lane.aktiv = true;
@@ -133,7 +150,7 @@ void tst_HeatRecording::runWithLaneChange() {
     const std::array<int32_t, 4> segments = {7, 99, 50, 0};
     std::array<TRaceDriverA, 4> panels;
     QMap<QString, int> lapsOf;
-    RunRecord run{1, 1, "00:03:00", 12.5, {}};
+    RunRecord run{1, 1, "00:03:00", 12.5, {}, {}};
     int32_t raceID = 0;
     for (int heat = 0; heat < 4; ++heat) {
         run.lanes.clear();
@@ -253,10 +270,14 @@ void tst_HeatRecording::failedRunEndStoresNothingOfIt() {
     QFETCH(int, earlierHeats);
     addDriver("Al", 1.0);
     addDriver("Bea", 1.0);
-    const RunRecord run = twoDriverRun();
+    RunRecord run = twoDriverRun();
     int32_t raceID = 0;
-    if (earlierHeats)
-        raceID = RecordHeat(db(), swapped(run), 0, kDateTime);
+    if (earlierHeats) {
+        RunRecord first = swapped(run);
+        first.passes = passes(1, 3);
+        raceID = RecordHeat(db(), first, 0, kDateTime);
+    }
+    run.passes = passes(1 + earlierHeats, 4);
     // A Finish row of run 1 that is in the way of Bea's, written after Al's.
     SqlInsert(db(), "Finish")
         .set("TourID", 1)
@@ -271,6 +292,7 @@ void tst_HeatRecording::failedRunEndStoresNothingOfIt() {
     QCOMPARE(count("races"), earlierHeats ? 1 : 0);
     QCOMPARE(count("tracks"), earlierHeats * 2);
     QCOMPARE(count("finish"), 1);
+    QCOMPARE(count("lappasses"), earlierHeats * 3);
     for (const char* name : {"Al", "Bea"}) {
         QCOMPARE(totals("drivers", name), QString("0 1.0000"));
         QCOMPARE(totals("tdrivers", name), QString("0 1.0000"));
@@ -295,20 +317,56 @@ void tst_HeatRecording::failedFirstHeatLeavesNoRace() {
 void tst_HeatRecording::discardedRunLeavesOtherRunsAlone() {
     addDriver("Al", 0.0);
     addDriver("Bea", 0.0);
-    const RunRecord run = twoDriverRun();
+    RunRecord run = twoDriverRun();
+    run.passes = passes(1, 2);
     QCOMPARE(RecordRunEnd(db(), run, 0, kDateTime), 1);
 
     // The next run is aborted in its third heat.
+    RunRecord second = swapped(run);
+    second.passes = passes(1, 5);
+    run.passes = passes(2, 4);
     const int32_t raceID =
-        RecordHeat(db(), run, RecordHeat(db(), swapped(run), 0, kDateTime), kDateTime);
+        RecordHeat(db(), run, RecordHeat(db(), second, 0, kDateTime), kDateTime);
     QCOMPARE(raceID, 2);
+    QCOMPARE(count("lappasses where raceid=2"), 9);
     DiscardRun(db(), run, raceID);
     QVERIFY(m_r->errors.isEmpty());
+    QCOMPARE(count("lappasses where raceid=2"), 0);
+    QCOMPARE(count("lappasses where raceid=1"), 2);
     QCOMPARE(count("races"), 1);
     QCOMPARE(count("tracks"), 2);
     QCOMPARE(count("tracks where raceid=2"), 0);
     QCOMPARE(count("finish"), 2);
     QCOMPARE(totals("drivers", "Al"), QString("1 20.0000"));
+}
+
+// Each heat's log is stored under the run's number as the heat is, heat
+// by heat; a log left behind by a deleted run of the same number is gone
+// when a new run takes that number.
+void tst_HeatRecording::passLogGoesWithItsHeat() {
+    std::vector<LapPasses::Row> stale = passes(3, 2);
+    for (LapPasses::Row& r : stale) {
+        r.tourID = 1;
+        r.tabID = 1;
+        r.raceID = 1;
+    }
+    LapPasses::StoreHeat(db(), stale);
+
+    RunRecord run = twoDriverRun();
+    run.passes = passes(1, 4);
+    const int32_t raceID = RecordHeat(db(), run, 0, kDateTime);
+    QCOMPARE(raceID, 1);
+    run.passes = passes(2, 3);
+    QCOMPARE(RecordRunEnd(db(), swapped(run), raceID, kDateTime), 1);
+    QVERIFY(m_r->errors.isEmpty());
+
+    const std::vector<LapPasses::Row> stored = LapPasses::Run(db(), 1, 1, 1);
+    QStringList seen;
+    for (const LapPasses::Row& r : stored)
+        seen << QStringLiteral("%1/%2 %3 %4 k%5").arg(r.heat).arg(r.seq).arg(r.track).arg(
+                    r.shortName).arg(int(r.kind));
+    QCOMPARE(seen, (QStringList{"1/1 2 Bea k1", "1/2 1 Al k1", "1/3 2 Bea k2", "1/4 1 Al k2",
+                                "2/1 2 Bea k1", "2/2 1 Al k1", "2/3 2 Bea k2"}));
 }
 
 KARTELLO_ENGINE_TEST_MAIN(tst_HeatRecording)

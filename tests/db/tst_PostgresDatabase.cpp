@@ -1,4 +1,6 @@
+#include "DatabaseSchema.h"
 #include "DateTexts.h"
+#include "DbError.h"
 #include "DbTestSupport.h"
 #include "FieldReaders.h"
 #include "SqlInsert.h"
@@ -21,6 +23,7 @@ private slots:
     void schemaIsCreatedOnceAndFoundInAnyCase();
     void valuesRoundTrip();
     void lapsSumsAreExact();
+    void repeatedWritesArePreparedOnce();
 
 private:
     RecordingDatabase m_r;
@@ -44,7 +47,10 @@ void tst_PostgresDatabase::cleanupTestCase() {
 void tst_PostgresDatabase::schemaIsCreatedOnceAndFoundInAnyCase() {
     m_r.db.CheckDatabase();
     QVERIFY2(m_r.errors.isEmpty(), qPrintable(m_r.errors.join('\n')));
-    QCOMPARE(m_r.heads().size(), 15); // nine tables, six indices
+    int indices = 0;
+    for (const SchemaTable& t : DatabaseSchema::tables())
+        indices += int(t.indices.size());
+    QCOMPARE(m_r.heads().size(), int(DatabaseSchema::tables().size()) + indices);
     // The server folds the names to lower case; the check still finds them.
     QVERIFY(m_r.db.tableNames().contains("drivers"));
     m_r.statements.clear();
@@ -125,6 +131,50 @@ void tst_PostgresDatabase::lapsSumsAreExact() {
     u.line("where tourid=", 2, " ");
     u.line("and shortname=", SqlParam("Max"));
     u.exec();
+}
+
+namespace {
+// What the server holds prepared for this connection, by statement text.
+QStringList preparedOnServer(const TDatabase& db) {
+    QSqlQuery q(db.database());
+    q.exec(QStringLiteral("select statement from pg_prepared_statements order by statement"));
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString().simplified();
+    return out;
+}
+} // namespace
+
+void tst_PostgresDatabase::repeatedWritesArePreparedOnce() {
+    TDatabase& db = m_r.db;
+    const auto insert = [&](int lane) {
+        SqlInsert(db, "LapPasses")
+            .set("TourID", 9)
+            .set("TabID", 1)
+            .set("RaceID", 1)
+            .set("Heat", 1)
+            .set("Seq", lane)
+            .set("Track", lane)
+            .exec();
+    };
+    for (int lane = 1; lane <= 8; ++lane)
+        insert(lane);
+    // One statement kept on the server for the eight rows, not a prepare
+    // and a deallocate around each; reads are not kept.
+    SqlStatement count(db);
+    count.line("select count(*) from LapPasses where TourID=", 9, " and Track>", SqlParam(0));
+    QSqlQuery q = count.exec();
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toInt(), 8);
+    const QStringList kept =
+        preparedOnServer(db).filter(QLatin1String("insert into LapPasses"));
+    QVERIFY2(kept.size() == 1, qPrintable(preparedOnServer(db).join('\n')));
+    // A refused write (the key exists) leaves the statement usable.
+    QVERIFY_THROWS_EXCEPTION(DbError, insert(3));
+    insert(9);
+    q = count.exec();
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toInt(), 9);
 }
 
 QTEST_GUILESS_MAIN(tst_PostgresDatabase)

@@ -1,3 +1,4 @@
+#include "DatabaseSchema.h"
 #include "../common/ScopedCapabilityDrop.h"
 #include "ConnectionChoice.h"
 #include "DbError.h"
@@ -85,10 +86,13 @@ void tst_StartDatabase::emptyWorkingDirectoryGetsTheFullSchema() {
     // A second start finds everything in place and adds nothing.
     QVERIFY(StartDatabase(again, dir.path()));
     QVERIFY(g_notices.isEmpty());
-    QCOMPARE(sqliteObjects(again, "table").size(), 9);
+    QCOMPARE(sqliteObjects(again, "table").size(), int(DatabaseSchema::tables().size()));
     const QStringList indices = sqliteObjects(again, "index");
-    QCOMPARE(indices.size(), 6 + StandingsIndexNames().size());
-    QCOMPARE(indices.mid(6), StandingsIndexNames());
+    int schemaIndices = 0;
+    for (const SchemaTable& t : DatabaseSchema::tables())
+        schemaIndices += int(t.indices.size());
+    QCOMPARE(indices.size(), schemaIndices + StandingsIndexNames().size());
+    QCOMPARE(indices.mid(schemaIndices), StandingsIndexNames());
 }
 
 void tst_StartDatabase::unreadableFileIsReportedAndTheProgramRunsOn() {
@@ -284,7 +288,7 @@ void tst_StartDatabase::unreachableServerOffersTheFileDatabase() {
     // Quitting leaves no file database behind.
     QCOMPARE(QFile::exists(TDatabase::DefaultFilePath(dir.path())), goOn);
     if (goOn)
-        QCOMPARE(sqliteObjects(db, "table").size(), 9);
+        QCOMPARE(sqliteObjects(db, "table").size(), int(DatabaseSchema::tables().size()));
 }
 
 // Something listens at the server's address but never says a word: the
@@ -353,7 +357,7 @@ void tst_StartDatabase::reachableServerGetsTheFullSchema() {
         QVERIFY(g_questions.isEmpty());
         QVERIFY2(g_notices.isEmpty(), qPrintable(g_notices.join('\n')));
         QVERIFY(db.filePath().isEmpty());
-        QCOMPARE(db.tableNames().size(), 9);
+        QCOMPARE(db.tableNames().size(), int(DatabaseSchema::tables().size()));
     }
     // Nothing was written beside the program.
     QVERIFY(!QFile::exists(TDatabase::DefaultFilePath(dir.path())));

@@ -27,10 +27,13 @@ const QStringList kFullSchema = {
     "create index Tracks_Names on Tracks (TourID,TabID,ShortName,RaceID)",
     "create table TrackRecords (",
     "create index TrackRecords_Best on TrackRecords (Mode,LapLength,Track,LapTime)",
+    "create table LapPasses (",
+    "create table LapCorrections (",
+    "create index LapCorrections_Run on LapCorrections (TourID,TabID,RaceID)",
 };
 const QStringList kTables = {"NameList", "Tournaments", "TabNames", "TDrivers",
                              "Drivers",  "Races",       "Finish",   "Tracks",
-                             "TrackRecords"};
+                             "TrackRecords", "LapPasses", "LapCorrections"};
 
 QString pragma(const TDatabase& db, const QString& name) {
     QSqlQuery q(db.database());
@@ -109,7 +112,7 @@ void tst_TDatabase::instancesHaveTheirOwnConnections() {
     b.open();
     QVERIFY(a.db.connectionName() != b.db.connectionName());
     a.db.CheckDatabase();
-    QCOMPARE(sqliteObjects(a.db, "table").size(), 9);
+    QCOMPARE(sqliteObjects(a.db, "table").size(), int(DatabaseSchema::tables().size()));
     QCOMPARE(sqliteObjects(b.db, "table").size(), 0);
 }
 
@@ -123,7 +126,7 @@ void tst_TDatabase::emptyFileGetsTheWholeSchemaInOrder() {
     QCOMPARE(sqliteObjects(r.db, "index"),
              QStringList(
                  {"TDrivers_Laps", "Drivers_Laps", "Drivers_Grp", "Tracks_Laps", "Tracks_Names",
-                  "TrackRecords_Best"}));
+                  "TrackRecords_Best", "LapCorrections_Run"}));
 }
 
 void tst_TDatabase::completeFileRunsNoStatement() {

@@ -10,6 +10,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
@@ -98,6 +100,7 @@ private slots:
     void f4AndLanguage();
     void announcementSwitchesGoToTheIniFile();
     void withoutSpeechEngineTheDialogSaysSo();
+    void auditThresholdsGoToTheIniFile();
 };
 
 void tst_TDlgSetup::init() {
@@ -454,6 +457,54 @@ void tst_TDlgSetup::withoutSpeechEngineTheDialogSaysSo() {
     QVERIFY(g_notices.isEmpty()); // said in the dialog, not in a box
     // The sound switches work as before.
     QVERIFY(f.dialog.Sound->isEnabled());
+}
+
+// The operator types the lap audit's thresholds; OK keeps them in the ini
+// file beside the other settings, a value out of range is not taken, and a
+// file edited by hand to one is brought back into range when read.
+void tst_TDlgSetup::auditThresholdsGoToTheIniFile() {
+    Fixture f;
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("Kartello.ini");
+    {
+        QSettings other(ini, QSettings::IniFormat);
+        other.setValue("Board/Port", 8099);
+    }
+    AuditSettings audit;
+    f.dialog.SetAudit(&audit, ini);
+    QVERIFY(f.show());
+    QVERIFY(f.dialog.AuditBox->isVisible());
+    QCOMPARE(f.dialog.AuditShort->value(), 60);
+    QCOMPARE(f.dialog.AuditLong->value(), 250);
+    QCOMPARE(f.dialog.AuditSilent->value(), 3);
+    auto type = [](QSpinBox* box, const QString& keys) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, keys);
+        QTest::keyClick(box, Qt::Key_Tab);
+    };
+    type(f.dialog.AuditLong, "180");
+    type(f.dialog.AuditShort, "5"); // under the range: the box keeps its value
+    type(f.dialog.AuditSilent, "4");
+    QTest::mouseClick(f.dialog.OKBtn, Qt::LeftButton);
+    QCOMPARE(f.dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(audit.Thresholds.longPercent, 180);
+    QCOMPARE(audit.Thresholds.shortPercent, 60);
+    QCOMPARE(audit.Thresholds.silentMedians, 4);
+    AuditSettings stored;
+    stored.Load(ini);
+    QCOMPARE(stored.Thresholds.longPercent, 180);
+    QCOMPARE(stored.Thresholds.silentMedians, 4);
+    QCOMPARE(QSettings(ini, QSettings::IniFormat).value("Board/Port").toInt(), 8099);
+
+    {
+        QSettings edited(ini, QSettings::IniFormat);
+        edited.setValue("Audit/LongPercent", 5000);
+        edited.setValue("Audit/ShortPercent", "viel");
+    }
+    stored.Load(ini);
+    QCOMPARE(stored.Thresholds.longPercent, AuditSettings::MaxLongPercent);
+    QCOMPARE(stored.Thresholds.shortPercent, 60);
 }
 
 QTEST_MAIN(tst_TDlgSetup)

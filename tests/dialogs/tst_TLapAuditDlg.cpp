@@ -99,11 +99,11 @@ void tst_TLapAuditDlg::mouseRemovesABounce() {
     clickRow(dlg.LaneList, dlg.LaneList->model()->index(3, 0));
     clickRow(dlg.LapGrid, dlg.LapGrid->model()->index(2, 0));
     QVERIFY(dlg.LapGrid->item(2, 3)->text().contains(QStringLiteral("zu kurz")));
-    dlg.ReasonBox->setCurrentIndex(1); // Doppelimpuls
+    dlg.ReasonBox->setCurrentIndex(1); // Doppelauslösung
     QTest::mouseClick(dlg.RemoveBtn, Qt::LeftButton);
     QCOMPARE(finishLaps(db(), "Al").toDouble(), 10.5);
     QCOMPARE(dlg.LapGrid->rowCount(), 5);
-    QCOMPARE(dlg.CorrectionGrid->item(0, 4)->text(), QStringLiteral("Doppelimpuls"));
+    QCOMPARE(dlg.CorrectionGrid->item(0, 4)->text(), QString::fromUtf8("Doppelauslösung"));
     const auto records = TrackRecords::OfRun(db(), Tour, Tab, raceID);
     QVERIFY(std::any_of(records.begin(), records.end(),
                         [](const TrackRecords::Row& r) { return r.lapTime == 400 && r.struck; }));

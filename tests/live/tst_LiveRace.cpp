@@ -97,6 +97,7 @@ class tst_LiveRace : public QObject {
 private slots:
     void training();
     void heatRunWithFalseStartAndLaneChange();
+    void doubtAndRecordsReachTheModel();
 };
 
 void tst_LiveRace::training() {
@@ -314,6 +315,55 @@ void tst_LiveRace::heatRunWithFalseStartAndLaneChange() {
     QCOMPARE(table["nextGroup"].toString(), QStringLiteral("B"));
     QCOMPARE(table["nextDrivers"].toArray(), QJsonArray({"CID", "DAN"}));
     QCOMPARE(table["rows"][0][u"starts"].toInt(), 3);
+    r.checkStream();
+}
+
+// The board learns of a doubtful lap the moment the audit sees it (a
+// bounce comes after the lap it belongs to, with no lap of its own) and
+// shows the records the run keeps.
+void tst_LiveRace::doubtAndRecordsReachTheModel() {
+    LiveRig r;
+    r.dialog(0, 0, {"ANN", "BOB"});
+    Script s(r);
+    QJsonObject afterLap, afterBounce;
+    s.when(
+        "run", [&] { return r.running(); },
+        [&] {
+            r.at(500);
+            r.pass(0);
+            r.at(7000);
+            r.pass(0);
+            r.at(14000);
+            r.pass(0);
+        });
+    s.when(
+        "two laps", [&] { return r.live.LapLog.size() == 2; },
+        [&] {
+            afterLap = r.model.Snapshot();
+            r.at(14060);
+            r.pass(0); // the car bounces on the sensor
+        });
+    s.when(
+        "bounce shown", [&] { return !r.lane(0)["doubt"].toString().isEmpty(); },
+        [&] {
+            afterBounce = r.model.Snapshot();
+            r.key(Qt::Key_Escape);
+        });
+    s.when(
+        "asked", [&] { return r.host.info.endsWith(QStringLiteral("(J/N)")); },
+        [&] { r.key(Qt::Key_J); });
+
+    r.run->Training1Click();
+    QVERIFY2(s.stuckAt.isEmpty(), qPrintable(s.stuckAt));
+    QCOMPARE(afterLap["lanes"][0][u"doubt"].toString(), QString());
+    QCOMPARE(afterLap["lanes"][0][u"record"].toInt(), 7000);
+    QCOMPARE(afterLap["lanes"][0][u"recordDriver"].toString(), QStringLiteral("ANN"));
+    QCOMPARE(afterLap["lanes"][1][u"record"].toInt(), 0);
+    QCOMPARE(afterLap["race"][u"record"].toInt(), 7000);
+    QCOMPARE(afterLap["race"][u"recordDriver"].toString(), QStringLiteral("ANN"));
+    QCOMPARE(afterLap["race"][u"recordLane"].toInt(), 1);
+    QCOMPARE(afterBounce["lanes"][0][u"doubt"].toString(), QStringLiteral("Doppelauslösung"));
+    QCOMPARE(afterBounce["lanes"][0][u"laps"].toInt(), 2);
     r.checkStream();
 }
 

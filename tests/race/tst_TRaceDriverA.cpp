@@ -108,6 +108,66 @@ private slots:
         QTEST(lane.TicksTotal(), "ticksTotal");
     }
 
+    // What the lane makes of each byte, for the pass log: one letter per
+    // pass (N none, A armed, T timed, R refused).
+    void passKinds_data() {
+        QTest::addColumn<int>("timeoutSeconds");
+        QTest::addColumn<QList<int32_t>>("passes");
+        QTest::addColumn<QString>("kinds");
+        QTest::newRow("bytes of one contact are one pass")
+            << 2 << QList<int32_t>{1000, 1001, 1002, 1005, 8000, 8001, 8005, 8011} << "ANNNTNNR";
+        QTest::newRow("a bounce after the counted pass is refused")
+            << 2 << QList<int32_t>{1000, 8000, 8040, 8300, 15000} << "ATRRT";
+        QTest::newRow("zero minimum: a close byte still counts as before")
+            << 0 << QList<int32_t>{5, 6, 9, 9} << "ATTN";
+        QTest::newRow("a stamp behind the last pass is no contact")
+            << 2 << QList<int32_t>{5000, 12000, 11000, 19000} << "ATNT";
+        QList<int32_t> parked{1000};
+        QString parkedKinds = QStringLiteral("A");
+        for (int32_t t = 9000; t <= 20000; t += 1) {
+            parked << t;
+            parkedKinds += t == 9000 ? QLatin1Char('T') : QLatin1Char('N');
+        }
+        QTest::newRow("a parked car is one contact") << 2 << parked << parkedKinds;
+    }
+    void passKinds() {
+        QFETCH(int, timeoutSeconds);
+        QFETCH(QList<int32_t>, passes);
+        QFETCH(QString, kinds);
+        TRaceDriverA lane;
+        setUpLikeTheMainWindow(lane);
+        lane.Reset(timeoutSeconds, true);
+        QString seen;
+        for (int32_t t : passes) {
+            switch (lane.AddLap(t)) {
+            case PassKind::None: seen += QLatin1Char('N'); break;
+            case PassKind::Armed: seen += QLatin1Char('A'); break;
+            case PassKind::Timed: seen += QLatin1Char('T'); break;
+            case PassKind::Untimed: seen += QLatin1Char('U'); break;
+            case PassKind::Refused: seen += QLatin1Char('R'); break;
+            default: seen += QLatin1Char('?'); break;
+            }
+        }
+        QCOMPARE(seen, kinds);
+    }
+
+    // The lap after a pause and across a heat change is counted untimed; an
+    // inactive lane makes nothing of any pass.
+    void untimedAndInactiveKinds() {
+        TRaceDriverA lane;
+        setUpLikeTheMainWindow(lane);
+        QCOMPARE(lane.AddLap(1000), PassKind::Armed);
+        QCOMPARE(lane.AddLap(8000), PassKind::Timed);
+        lane.Resumed = true;
+        QCOMPARE(lane.AddLap(15000), PassKind::Untimed);
+        QCOMPARE(lane.AddLap(22000), PassKind::Timed);
+        lane.CarryOver = true;
+        lane.Reset(6, false);
+        QCOMPARE(lane.AddLap(29000), PassKind::Untimed);
+        lane.SetAktiv(false);
+        QCOMPARE(lane.AddLap(40000), PassKind::None);
+    }
+
     void inactiveLaneIgnoresEveryPass() {
         TRaceDriverA lane;
         RecordingDisplay display;

@@ -92,36 +92,13 @@ void tst_CorrectedRun::correctedBeforeStoring() {
         r.run->ResetRaceDisplay(true);
     };
 
-    // The log as the pass capture keeps it: what the counter made of each
-    // contact; a heat's log is stored with the heat, the last one is in
-    // memory when the segments are asked.
-    std::map<int, std::vector<LapPasses::Row>> logs;
+    // The passes of a heat as the box reports them; the run logs what the
+    // counter made of each and stores the log with the heat.
     auto feed = [&](int heat) {
-        std::vector<LapPasses::Row>& log = logs[heat];
-        std::array<int32_t, 2> lapStart{0, 0};
-        std::array<bool, 2> seen{false, false};
         for (const Fed& f : Heats.at(heat)) {
             r.at(f.ticks);
             r.pass(f.lane);
-            LapPasses::Row p;
-            p.tourID = 1;
-            p.tabID = 1;
-            p.heat = heat;
-            p.seq = int32_t(log.size()) + 1;
-            p.track = f.lane + 1;
-            p.shortName = r.lanes[size_t(f.lane)]->DriverName();
-            p.ticks = f.ticks;
-            const bool first = !seen[size_t(f.lane)];
-            seen[size_t(f.lane)] = true;
-            p.kind = first ? (heat == 1 ? PassKind::Armed : PassKind::Untimed) : PassKind::Timed;
-            if (p.kind == PassKind::Timed)
-                p.lapTime = f.ticks - lapStart[size_t(f.lane)];
-            if (p.kind != PassKind::Armed)
-                lapStart[size_t(f.lane)] = f.ticks;
-            log.push_back(p);
         }
-        // The heat being timed is in memory.
-        r.run->HeatPassLog = log;
         r.at(HeatMs - 9000);
     };
     Script s(r);
@@ -130,14 +107,7 @@ void tst_CorrectedRun::correctedBeforeStoring() {
         s.when(
             QStringLiteral("heat %1").arg(heat),
             [&r, counter] { return r.running() && r.host.heatCounter == counter; },
-            [&, heat] {
-                if (heat == 2) {
-                    for (LapPasses::Row& p : logs[1])
-                        p.raceID = r.run->CurrentRaceID;
-                    LapPasses::StoreHeat(*m_db, logs[1]);
-                }
-                feed(heat);
-            });
+            [&, heat] { feed(heat); });
         s.when(
             QStringLiteral("end of heat %1").arg(heat),
             [&r] { return r.host.info == "< 10 Sec."; }, [&r] { r.at(HeatMs); });
@@ -153,8 +123,8 @@ void tst_CorrectedRun::correctedBeforeStoring() {
     // At the segment dialog: the log of the whole run is there to check,
     // heat 1 from the database; the race director corrects two laps.
     auto seqOf = [&](int heat, int32_t ticks, int lane) {
-        for (const LapPasses::Row& p : logs[heat])
-            if (p.ticks == ticks && p.track == lane + 1)
+        for (const LapPasses::Row& p : r.run->PendingCorrections.Passes())
+            if (p.heat == heat && p.ticks == ticks && p.track == lane + 1)
                 return p.seq;
         return 0;
     };
@@ -175,7 +145,7 @@ void tst_CorrectedRun::correctedBeforeStoring() {
             r.run->PendingCorrections.Add(c);
         };
         correct(1, 1, "BOB", LapCorrections::Verb::Split, 28900, "Sensor verpasst");
-        correct(2, 1, "ANN", LapCorrections::Verb::Remove, 11300, "Doppelimpuls");
+        correct(2, 1, "ANN", LapCorrections::Verb::Remove, 11300, "Doppelauslösung");
         // Tried and taken back: kept as undone, changes nothing.
         correct(2, 0, "BOB", LapCorrections::Verb::ThrowOut, 17200, "Abkürzung");
         r.run->PendingCorrections.SetUndone(3, true);
@@ -184,7 +154,7 @@ void tst_CorrectedRun::correctedBeforeStoring() {
     QVERIFY2(s.stuckAt.isEmpty(), qPrintable(s.stuckAt));
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join(" | ")));
 
-    QCOMPARE(logged, int(logs[1].size() + logs[2].size()));
+    QCOMPARE(logged, int(Heats.at(1).size() + Heats.at(2).size()));
     // The result by hand: BOB 11.60 first, ANN 11.30.
     QCOMPARE(rows("select shortname, laps, place from finish order by place"),
              (QStringList{"BOB 11.6 1", "ANN 11.3 2"}));
@@ -201,7 +171,7 @@ void tst_CorrectedRun::correctedBeforeStoring() {
     QCOMPARE(rows("select raceid, heat, track, shortname, verb, reason, who, undone from "
                   "lapcorrections order by corrid"),
              (QStringList{"1 1 2 BOB 1 Sensor verpasst Rennleitung 0",
-                          "1 2 2 ANN 2 Doppelimpuls Rennleitung 0",
+                          "1 2 2 ANN 2 Doppelauslösung Rennleitung 0",
                           "1 2 1 BOB 3 Abkürzung Rennleitung 1"}));
     // The bounce's 1.2 s lap was a record of lane 2 while the heat ran: it
     // is struck, the lane's record is a real lap.

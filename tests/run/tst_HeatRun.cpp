@@ -294,6 +294,21 @@ void tst_HeatRun::fourHeatsRotateAndRecord() {
     QCOMPARE(rows("select count(*) from tracks"), 16);
     QCOMPARE(rows("select count(*) from finish"), 4);
     QCOMPARE(r.run->CurrentRaceID, 1);
+    // Each heat's contacts went with it: the lanes armed in heat 1, the
+    // first crossing of a later heat counted untimed, lane 1's lap timed
+    // (from the clock's start in heat 1, from that crossing later),
+    // each under the driver on the lane in that heat.
+    QCOMPARE(rows("select count(*) from lappasses where raceid=1"), 20);
+    QCOMPARE(rows("select count(*) from lappasses where heat=1 and kind=1"), 4);
+    QCOMPARE(rows("select count(*) from lappasses where heat>1 and kind=3"), 12);
+    QCOMPARE(rows("select count(*) from lappasses where kind=2 and track=1"), 4);
+    QCOMPARE(rows("select count(*) from lappasses where kind=2 and laptime=6500"), 3);
+    QSqlQuery onLane1 = m_db->exec("select shortname from lappasses where track=1 and seq=1 "
+                                   "order by heat");
+    QStringList lane1;
+    while (onLane1.next())
+        lane1 << onLane1.value(0).toString();
+    QCOMPARE(lane1, (QStringList{"ANN", "BOB", "DAN", "O'NEIL"}));
     // Each driver armed in heat 1 and got a lap at the first crossing of
     // every later heat, plus the lap on lane 1; O'NEIL ended on lane 1 with
     // its 7 segments and wins.
@@ -367,6 +382,7 @@ void tst_HeatRun::runEndsEarly() {
     QCOMPARE(rows("select count(*) from races"), 0);
     QCOMPARE(rows("select count(*) from tracks"), 0);
     QCOMPARE(rows("select count(*) from finish"), 0);
+    QCOMPARE(rows("select count(*) from lappasses"), 0);
     QCOMPARE(rows("select count(*) from drivers where starts=2"), 4);
     QCOMPARE(r.host.segmentDialogs, segmentsAsked ? 1 : 0);
     QCOMPARE(r.host.runResults, 0);
@@ -379,6 +395,11 @@ void tst_HeatRun::runEndsEarly() {
 void tst_HeatRun::oneHeatWithoutLaneChange() {
     prepare(true);
     Rig& r = *m_rig;
+    // The start lights find BOB's car on the line before the start.
+    r.host.onStartLights = [&r] {
+        r.run->ResetRaceDisplay(false);
+        r.run->AnnounceFalseStart(0b0010);
+    };
     Script s(r);
     // BOB coasts over the line 1.5 s after the end: his lap counts, stamped
     // with the end of the heat. A pass after the roll-out does not.
@@ -402,6 +423,13 @@ void tst_HeatRun::oneHeatWithoutLaneChange() {
     while (q.next())
         order << q.value(0).toString() + ' ' + QString::number(q.value(1).toInt());
     QCOMPARE(order.mid(0, 2), (QStringList{"ANN 1", "BOB 1"}));
+    // BOB's contacts in the log: on the line during the lights, armed, the
+    // lap in the roll-out with the heat's end as its time.
+    QSqlQuery bob = m_db->exec("select kind, ticks from lappasses where track=2 order by seq");
+    QStringList contacts;
+    while (bob.next())
+        contacts << bob.value(0).toString() + ' ' + bob.value(1).toString();
+    QCOMPARE(contacts, (QStringList{"6 0", "1 500", QStringLiteral("5 %1").arg(HeatMs)}));
 }
 
 void tst_HeatRun::failedFinalRecordingLeavesNoRun() {
@@ -600,6 +628,7 @@ void tst_HeatRun::endOfProgramEndsTheRunWhole() {
     QCOMPARE(rows("select count(*) from races"), 0);
     QCOMPARE(rows("select count(*) from tracks"), 0);
     QCOMPARE(rows("select count(*) from finish"), 0);
+    QCOMPARE(rows("select count(*) from lappasses"), 0);
     QCOMPARE(rows("select count(*) from drivers where starts=2"), 4);
     QCOMPARE(r.host.runResults, 0);
     QVERIFY(r.run->Idle());
@@ -798,6 +827,7 @@ void tst_HeatRun::killedRunIsOfferedAtTheNextStart() {
         QSqlQuery fin = m_db->exec("select laps from finish where shortname=?", {"O'NEIL"});
         QVERIFY(fin.next());
         QCOMPARE(fin.value(0).toDouble(), 4.07); // as if the program had never stopped
+        QCOMPARE(rows("select count(distinct heat) from lappasses"), 4);
         QCOMPARE(r.host.resultStored, true);
         break;
     }
@@ -805,6 +835,7 @@ void tst_HeatRun::killedRunIsOfferedAtTheNextStart() {
         // Gone whole; the line-up of a new run is offered next.
         QCOMPARE(rows("select count(*) from races"), 0);
         QCOMPARE(rows("select count(*) from tracks"), 0);
+        QCOMPARE(rows("select count(*) from lappasses"), 0);
         QVERIFY(r.host.countdowns.isEmpty());
         break;
     case Choice::Later:

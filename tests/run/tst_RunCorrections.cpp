@@ -100,7 +100,7 @@ void tst_RunCorrections::undoGivesBackEveryRow() {
     // The bounce removed strikes lane 2's record; Al's record lap thrown out
     // strikes lane 1's; the missed lap added.
     const int32_t bounce = RunCorrections::Apply(
-        db(), correction(raceID, 2, 2, "Al", Verb::Remove, lapEndSeq(2, 2, 3), "Doppelimpuls"),
+        db(), correction(raceID, 2, 2, "Al", Verb::Remove, lapEndSeq(2, 2, 3), "Doppelauslösung"),
         TrackLength);
     const int32_t penalty = RunCorrections::Apply(
         db(), correction(raceID, 1, 1, "Al", Verb::ThrowOut, lapEndSeq(1, 1, 2), "Abkürzung"),

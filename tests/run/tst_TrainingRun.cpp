@@ -9,6 +9,22 @@
 
 namespace {
 const QString Prompt = QStringLiteral("Wirklich abbrechen? (J/N)");
+
+// The three seconds of the P key's roll-out, a tick each; `first` acts in
+// the first of them.
+void pauseRollout(Script& s, Rig& r, std::function<void()> first = {}) {
+    for (int left = 3; left >= 1; --left)
+        s.when(
+            QStringLiteral("roll-out %1").arg(left),
+            [&r, left] {
+                return r.host.info == QStringLiteral("Ausrollphase ... %1 sec.").arg(left);
+            },
+            [&r, left, first] {
+                if (left == 3 && first)
+                    first();
+                r.tick();
+            });
+}
 } // namespace
 
 class tst_TrainingRun : public QObject {
@@ -24,6 +40,7 @@ private slots:
     void lapsDuringThePromptCount();
     void startRefused_data();
     void startRefused();
+    void passLogKindsAndMarks();
 };
 
 void tst_TrainingRun::limitReachedPausesAndRestarts() {
@@ -246,13 +263,7 @@ void tst_TrainingRun::pauseKeyDuringRun() {
             r.at(10000);
             r.key(Qt::Key_P);
         });
-    for (int left = 3; left >= 1; --left)
-        s.when(
-            QStringLiteral("roll-out %1").arg(left),
-            [&r, left] {
-                return r.host.info == QStringLiteral("Ausrollphase ... %1 sec.").arg(left);
-            },
-            [&] { r.tick(); });
+    pauseRollout(s, r);
     s.when(
         "paused", [&] { return r.host.info == QStringLiteral("Pause (P = Weiter)"); },
         [&] {
@@ -450,6 +461,92 @@ void tst_TrainingRun::startRefused() {
     QVERIFY(!r.run->TrainingActive && !r.timer.Running());
     // A refused start leaves the idle display as it was.
     QCOMPARE(r.host.menusEnabled, true);
+}
+
+// What the run makes of each contact, as bytes come through the link: the
+// bytes of one contact are one pass, a car bouncing on the sensor is
+// refused and marks its lap, a parked car does not grow the log, a lap in
+// the pause's roll-out and the one after the pause are told apart.
+void tst_TrainingRun::passLogKindsAndMarks() {
+    Rig r;
+    r.dialog(0, 0, {"ANN", "BOB"});
+    Script s(r);
+    QString doubtAfterBounce;
+    size_t rowsBeforeParking = 0, rowsAfterParking = 0;
+
+    s.when(
+        "run", [&] { return r.running(); },
+        [&] {
+            r.at(500);
+            r.pass(0);
+            r.pass(1);
+            r.at(7000);
+            r.pass(0);
+            r.at(7001); // the same contact, a byte later
+            r.pass(0);
+            r.at(7080); // the car bounces
+            r.pass(0);
+            r.at(8000);
+            r.pass(1);
+            doubtAfterBounce = r.run->LaneDoubt(0);
+            rowsBeforeParking = r.run->Passes.Rows().size();
+            // BOB's car comes to stand on the sensor for 1.3 s.
+            for (int32_t t = 14100; t <= 15400; ++t) {
+                r.at(t);
+                r.pass(1);
+                if (t == 14200)
+                    r.pass(0);
+            }
+            rowsAfterParking = r.run->Passes.Rows().size();
+            r.at(21500);
+            r.pass(0);
+        });
+    s.when(
+        "clock shown", [&] { return r.host.ClockShownMs() == 21500; },
+        [&] { r.key(Qt::Key_P); });
+    pauseRollout(s, r, [&r] { r.pass(1); }); // BOB coasting over the line
+    s.when(
+        "paused", [&] { return r.host.info == QStringLiteral("Pause (P = Weiter)"); },
+        [&] {
+            for (int i = 0; i < 4; ++i)
+                r.tick();
+            r.key(Qt::Key_P);
+        });
+    s.when(
+        "resumed", [&] { return !r.timer.Paused() && r.host.info.isEmpty(); },
+        [&] {
+            r.at(30000);
+            r.pass(0);
+            r.key(Qt::Key_Escape);
+        });
+    s.when(
+        "asked", [&] { return r.host.info == Prompt; }, [&] { r.key(Qt::Key_J); });
+
+    r.run->Training1Click();
+    QVERIFY2(s.stuckAt.isEmpty(), qPrintable(s.stuckAt));
+
+    QStringList seen;
+    for (const LapPasses::Row& row : r.run->Passes.Rows())
+        seen << QStringLiteral("%1 %2 %3 k%4 %5")
+                    .arg(row.seq)
+                    .arg(row.track)
+                    .arg(row.ticks)
+                    .arg(int(row.kind))
+                    .arg(row.lapTime);
+    QCOMPARE(seen, (QStringList{"1 1 500 k1 0", "2 2 500 k1 0", "3 1 7000 k2 7000",
+                                "4 1 7080 k4 0", "5 2 8000 k2 8000", "6 2 14100 k2 6100",
+                                "7 1 14200 k2 7200", "8 1 21500 k2 7300", "9 2 21500 k5 0",
+                                "10 1 30000 k3 0"}));
+    QCOMPARE(r.run->Passes.Heat(), 0);
+    QCOMPARE(rowsAfterParking - rowsBeforeParking, size_t(2));
+    QCOMPARE(doubtAfterBounce, QStringLiteral("Doppelauslösung"));
+    // The lap-time window's lines: ANN's first lap carries the bounce.
+    const QStringList marked = r.run->MarkedLapLog();
+    QCOMPARE(marked.size(), r.live.LapLog.size());
+    QCOMPARE(marked.size(), 7);
+    QCOMPARE(marked[0], r.live.LapLog[0] + QStringLiteral("  ? Doppelauslösung"));
+    for (int i = 1; i < marked.size(); ++i)
+        QCOMPARE(marked[i], r.live.LapLog[i]);
 }
 
 QTEST_MAIN(tst_TrainingRun)
