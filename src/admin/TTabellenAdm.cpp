@@ -633,6 +633,12 @@ Report TTabellenAdm::BuildReport(ReportKind which) const {
     in.TypeText = PanelTyp->text();
     in.StartText = startText();
     in.PrintedAt = QDateTime::currentDateTime();
+    const QSqlRecord* run = currentRun();
+    if (m_db && run && (which == PlacesReport || which == TracksReport)) {
+        in.RaceID = FieldInt(*run, "RaceID");
+        m_db->ErrorScope(
+            [&] { in.Corrections = CorrectionMarks::Read(*m_db, m_tourID, m_tabID, in.RaceID); });
+    }
     switch (which) {
     case RunsReport:
         return TQRRuns::FromRows(m_runs, in);
@@ -644,6 +650,7 @@ Report TTabellenAdm::BuildReport(ReportKind which) const {
             if (in.Driver.isEmpty())
                 in.Driver = FieldText(*place, "ShortName");
             in.Car = FieldText(*place, "Car");
+            in.ShortName = FieldText(*place, "ShortName");
         }
         return TQRTracks::FromRows(m_tracks, in);
     case TotalReport:

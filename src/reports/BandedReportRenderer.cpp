@@ -267,8 +267,18 @@ void BandedReportRenderer::PaintPage(QPainter& painter, int page, const QRectF& 
     // Detail rows. The row counter starts afresh on every page and counts
     // before each row: odd counts on white, even ones on light grey.
     const PageRows rows = pages[size_t(page)];
+    double columnsEnd = y; // the column lines stop above the notes
     for (int i = 0; i < rows.Count; ++i) {
         const ReportRow& row = m_report.Rows[size_t(rows.First + i)];
+        if (row.Note) {
+            painter.setPen(Qt::black);
+            painter.setFont(scale.font(BodyPointSize, false));
+            painter.drawText(scale.rect(0, y, widthPt, RowHeightPt),
+                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                             row.Texts.value(0));
+            y += RowHeightPt;
+            continue;
+        }
         const int counter = i + 1;
         painter.fillRect(scale.rect(0, y, widthPt, RowHeightPt),
                          counter % 2 == 1 ? QColor(Qt::white) : QColor(AlternateRowRgb));
@@ -282,6 +292,7 @@ void BandedReportRenderer::PaintPage(QPainter& painter, int page, const QRectF& 
                          RowHeightPt);
         }
         y += RowHeightPt;
+        columnsEnd = y;
         painter.setPen(scale.pen(kSilver, DesignPixelPt, Qt::DotLine));
         painter.drawLine(QPointF(scale.x(0), scale.y(y)), QPointF(scale.x(widthPt), scale.y(y)));
     }
@@ -291,7 +302,7 @@ void BandedReportRenderer::PaintPage(QPainter& painter, int page, const QRectF& 
         if (!m_report.Columns[size_t(c)].LineAfter)
             continue;
         const double x = scale.x(edges[size_t(c) + 1]);
-        painter.drawLine(QPointF(x, scale.y(headerTop)), QPointF(x, scale.y(y)));
+        painter.drawLine(QPointF(x, scale.y(headerTop)), QPointF(x, scale.y(columnsEnd)));
     }
 
     // Page footer at the foot of the page.

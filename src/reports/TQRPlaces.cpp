@@ -21,9 +21,12 @@ Report TQRPlaces::FromRows(const TableResults::Rows& rows, const TableReportInpu
     for (const QSqlRecord& r : rows) {
         ReportRow row;
         row.Texts << FieldText(r, "Place") << FieldText(r, "ShortName") << FieldText(r, "Name")
-                  << FieldText(r, "Car") << TableResults::LapsText(FieldFloat(r, "Laps"))
+                  << FieldText(r, "Car")
+                  << in.Corrections.Laps(FieldText(r, "ShortName"),
+                                         TableResults::LapsText(FieldFloat(r, "Laps")))
                   << FieldText(r, "Points");
         report.Rows.push_back(row);
     }
+    in.Corrections.AddNotes(report);
     return report;
 }

@@ -1,5 +1,6 @@
 #include "TQRStandard.h"
 
+#include "CorrectionMarks.h"
 #include "FieldReaders.h"
 #include "SqlStatement.h"
 #include "TDatabase.h"
@@ -50,6 +51,11 @@ Report TQRStandard::Build(const RunResultInput& run, const TDatabase* db) {
 
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    // A result corrected by the race director is marked, and the corrections
+    // are listed under it.
+    CorrectionMarks marks;
+    if (db && db->isOpen())
+        marks = CorrectionMarks::Read(*db, run.TourID, run.TabID, run.RaceID);
     const int lanes = std::min(run.LanesInUse, int(run.Rows.size()));
     int place = 1;
     for (int i = 0; i < lanes; ++i) {
@@ -63,11 +69,12 @@ Report TQRStandard::Build(const RunResultInput& run, const TDatabase* db) {
         ReportRow row;
         row.Texts = QStringList{QString::number(place++),   r.ShortName,
                                 r.FullName,                 r.Car,
-                                QString::number(r.StartLane), locale.toString(r.Laps, 'f', 2),
+                                QString::number(r.StartLane), marks.Laps(r.ShortName, locale.toString(r.Laps, 'f', 2)),
                                 bestTime,                   bestSpeed};
         row.Square = TSettings::FromWinColor(r.Color);
         report.Rows.push_back(row);
     }
+    marks.AddNotes(report);
     return report;
 }
 

@@ -27,10 +27,13 @@ Report TQRTracks::FromRows(const TableResults::Rows& rows, const TableReportInpu
     const QString kmh = QStringLiteral(" km/h");
     for (const QSqlRecord& r : rows) {
         ReportRow row;
-        row.Texts << FieldText(r, "Track") << FieldText(r, "Laps") << FieldText(r, "BestTime").trimmed()
+        row.Texts << FieldText(r, "Track")
+                  << in.Corrections.Laps(FieldText(r, "ShortName"), FieldText(r, "Laps"))
+                  << FieldText(r, "BestTime").trimmed()
                   << locale.toString(FieldFloat(r, "BestSpeed"), 'f', 2) + kmh
                   << locale.toString(FieldFloat(r, "AVSpeed"), 'f', 2) + kmh;
         report.Rows.push_back(row);
     }
+    in.Corrections.AddNotes(report, in.ShortName);
     return report;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CorrectionMarks.h"
+
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
@@ -19,6 +21,8 @@ struct TableReportInput {
     QString StartText;  // "Start: " and the run's date and time
     QString Driver;     // lane results: the driver's name
     QString Car;        // lane results: the driver's car
+    // The run's corrections (places and lane results mark and list them).
+    CorrectionMarks Corrections;
     // The moment of printing, for the reports that print it.
     QDateTime PrintedAt;
 };

@@ -1,5 +1,7 @@
 #include "BandedReportRenderer.h"
 #include "DbTestSupport.h"
+#include "LapCorrections.h"
+#include "LapPasses.h"
 #include "PdfWords.h"
 #include "ReportCsv.h"
 #include "SqlInsert.h"
@@ -75,6 +77,7 @@ private slots:
     void printsAtItsPhysicalSize_data();
     void printsAtItsPhysicalSize();
     void csvHoldsTheRowsAsPrinted();
+    void correctedResultIsMarkedAndListed();
 
 private:
     void addTrack(const QString& shortName, int track, const QString& bestTime, double speed,
@@ -131,6 +134,55 @@ PdfText tst_TQRStandard::printPdf(const Report& report, int resolution) {
             return {};
     }
     return readPdfWords(path);
+}
+
+// Bea's result was corrected (a missed pass split); Al's correction was
+// undone: only Bea's laps carry the "*", and the foot lists her correction,
+// printed and saved.
+void tst_TQRStandard::correctedResultIsMarkedAndListed() {
+    LapPasses::Row pass;
+    pass.tourID = kTour;
+    pass.tabID = kTab;
+    pass.raceID = kRace;
+    pass.heat = 1;
+    pass.seq = 3;
+    pass.track = 1;
+    pass.shortName = QStringLiteral("Bea");
+    pass.ticks = 21300;
+    pass.kind = PassKind::Timed;
+    LapPasses::StoreHeat(*m_db, {pass});
+    LapCorrections::Row c;
+    c.tourID = kTour;
+    c.tabID = kTab;
+    c.raceID = kRace;
+    c.heat = 1;
+    c.track = 1;
+    c.shortName = QStringLiteral("Bea");
+    c.verb = LapCorrections::Verb::Split;
+    c.passSeq = 3;
+    c.reason = QStringLiteral("Sensor verpasst");
+    c.who = QStringLiteral("Rennleitung");
+    c.datum = QDateTime(QDate(2004, 3, 14), QTime(14, 30));
+    LapCorrections::Store(*m_db, c);
+    c.shortName = QStringLiteral("Al");
+    c.undone = true;
+    LapCorrections::Store(*m_db, c);
+
+    const Report report = TQRStandard::Build(fourLanesLaneTwoIdle(), m_db);
+    QCOMPARE(report.Rows.size(), size_t(5));
+    QCOMPARE(report.Rows[0].Texts[TQRStandard::Runden], QStringLiteral("12,05"));
+    QCOMPARE(report.Rows[1].Texts[TQRStandard::Runden], QStringLiteral("11,50*"));
+    QVERIFY(report.Rows[3].Note && report.Rows[4].Note);
+    const QString note = report.Rows[4].Texts[0];
+    QVERIFY2(note.startsWith(QStringLiteral("* Lauf 1, Bahn 1, Bea: geteilt (0:21.300), "
+                                            "Sensor verpasst (Rennleitung, ")),
+             qPrintable(note));
+
+    const PdfText pdf = printPdf(report, 300);
+    QVERIFY2(pdf.ok, qPrintable(pdf.error));
+    QVERIFY(!pdf.find(QStringLiteral("11,50*")).empty());
+    QVERIFY(!pdf.find(QStringLiteral("verpasst")).empty());
+    QVERIFY(ReportCsv::Bytes(report).contains("\r\n* Lauf 1, Bahn 1, Bea: geteilt"));
 }
 
 void tst_TQRStandard::rowsSkipInactiveLanesAndNumberThePlaces() {

@@ -17,6 +17,8 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QGuiApplication>
+#include "LapCorrections.h"
+
 #include <QTest>
 #include <functional>
 
@@ -44,6 +46,7 @@ private slots:
     void longTitlesStayClearOfTheLogo();
     void csvHasTheColumnsAndRowsAsPrinted_data();
     void csvHasTheColumnsAndRowsAsPrinted();
+    void correctedRunIsMarkedAndListed();
 
 private:
     TableReportInput input() const;
@@ -76,6 +79,48 @@ void tst_TableReports::init() {
 void tst_TableReports::cleanup() {
     m_db = nullptr;
     m_r.reset();
+}
+
+// A correction of Bea's laps in run 1 (and one of Al's, undone): the places
+// and Bea's lane results mark her laps and list it; Al's lane results list
+// nothing.
+void tst_TableReports::correctedRunIsMarkedAndListed() {
+    LapCorrections::Row c;
+    c.tourID = RTF::Tour;
+    c.tabID = RTF::Tab;
+    c.raceID = 1;
+    c.heat = 2;
+    c.track = 1;
+    c.shortName = QStringLiteral("Bea");
+    c.verb = LapCorrections::Verb::ThrowOut;
+    c.passSeq = 40;
+    c.reason = QStringLiteral("Strafe");
+    c.who = QStringLiteral("RL");
+    LapCorrections::Store(*m_db, c);
+    c.shortName = QStringLiteral("Al");
+    c.undone = true;
+    LapCorrections::Store(*m_db, c);
+
+    TableReportInput in = input();
+    in.Corrections = CorrectionMarks::Read(*m_db, RTF::Tour, RTF::Tab, 1);
+    const Report places = TQRPlaces::Build(*m_db, in);
+    QStringList laps;
+    for (const ReportRow& r : places.Rows)
+        if (!r.Note)
+            laps << r.Texts[TQRPlaces::Fahrer] + QLatin1Char(' ') + r.Texts[TQRPlaces::Runden];
+    QVERIFY2(laps.contains(QStringLiteral("Bea 11,50*")), qPrintable(laps.join(" | ")));
+    QVERIFY2(laps.contains(QStringLiteral("Al 12,05")), qPrintable(laps.join(" | ")));
+    QVERIFY(places.Rows.back().Note);
+    QVERIFY(places.Rows.back().Texts[0].startsWith(
+        QStringLiteral("* Lauf 2, Bahn 1, Bea: gestrichen, Strafe (RL")));
+    QVERIFY(!printed(places).find(QStringLiteral("Strafe")).empty());
+
+    const Report bea = TQRTracks::Build(*m_db, in);
+    QVERIFY(bea.Rows.back().Note);
+    QVERIFY(bea.Rows.front().Texts[1].endsWith(QLatin1Char('*')));
+    in.ShortName = QStringLiteral("Al");
+    const Report al = TQRTracks::Build(*m_db, in);
+    QVERIFY(std::none_of(al.Rows.begin(), al.Rows.end(), [](const ReportRow& r) { return r.Note; }));
 }
 
 TableReportInput tst_TableReports::input() const {
