@@ -220,6 +220,25 @@
     </message>
 </context>
 <context>
+    <name>LapCorrections</name>
+    <message>
+        <source>geteilt</source>
+        <translation>split</translation>
+    </message>
+    <message>
+        <source>Durchfahrt entfernt</source>
+        <translation>pass removed</translation>
+    </message>
+    <message>
+        <source>gestrichen</source>
+        <translation>thrown out</translation>
+    </message>
+    <message>
+        <source>* Lauf %1, Bahn %2, %3: %4, %5 (%6, %7)</source>
+        <translation>* Heat %1, lane %2, %3: %4, %5 (%6, %7)</translation>
+    </message>
+</context>
+<context>
     <name>QtSpeechSink</name>
     <message>
         <source>Die Sprachausgabe startet noch.</source>
@@ -1177,10 +1196,6 @@ Go on with the file database? (No ends the program.)</translation>
         <translation>Sensor missed the car</translation>
     </message>
     <message>
-        <source>Doppelimpuls</source>
-        <translation>Double trigger</translation>
-    </message>
-    <message>
         <source>Auto vom Streckenposten eingesetzt</source>
         <translation>Car put back by a marshal</translation>
     </message>
@@ -1190,31 +1205,11 @@ Go on with the file database? (No ends the program.)</translation>
     </message>
     <message>
         <source>Strafe der Rennleitung</source>
-        <translation>Race director's penalty</translation>
-    </message>
-    <message>
-        <source>geteilt</source>
-        <translation>split</translation>
-    </message>
-    <message>
-        <source>Durchfahrt entfernt</source>
-        <translation>pass removed</translation>
+        <translation>Race director&apos;s penalty</translation>
     </message>
     <message>
         <source>gestrichen</source>
         <translation>thrown out</translation>
-    </message>
-    <message>
-        <source>zu kurz</source>
-        <translation>too short</translation>
-    </message>
-    <message>
-        <source>zu lang</source>
-        <translation>too long</translation>
-    </message>
-    <message>
-        <source>Bahn still</source>
-        <translation>lane silent</translation>
     </message>
     <message>
         <source>Runden prüfen</source>
@@ -1335,6 +1330,14 @@ Go on with the file database? (No ends the program.)</translation>
     <message>
         <source>Der Zeitpunkt muss innerhalb der Runde liegen (%1 bis %2 s).</source>
         <translation>The moment must lie within the lap (%1 to %2 s).</translation>
+    </message>
+    <message>
+        <source>Doppelauslösung</source>
+        <translation>Double trigger</translation>
+    </message>
+    <message>
+        <source>Diese Korrektur ändert nichts an der Runde.</source>
+        <translation>This correction changes nothing in the lap.</translation>
     </message>
 </context>
 <context>
