@@ -1,5 +1,6 @@
 #include "LapPasses.h"
 #include "RunRig.h"
+#include "TQRStandard.h"
 #include "TDatabase.h"
 #include "TimeTexts.h"
 #include "TrackRecords.h"
@@ -180,6 +181,24 @@ void tst_CorrectedRun::correctedBeforeStoring() {
     QCOMPARE(lanes[1].lapTime, 7000);
     QCOMPARE(rows("select lapTime, struck from trackrecords where lapTime=1200"),
              QStringList{"1200 1"});
+
+    // The run result as printed: both results marked, the two corrections
+    // in force at the foot.
+    RunResultInput result;
+    result.TourID = 1;
+    result.TabID = 1;
+    result.RaceID = r.run->CurrentRaceID;
+    result.LanesInUse = 2;
+    result.Rows.assign(r.live.HeatResult.begin(), r.live.HeatResult.begin() + 2);
+    const Report printed = TQRStandard::Build(result, m_db.get());
+    QStringList lines;
+    for (const ReportRow& row : printed.Rows)
+        lines << (row.Note ? row.Texts[0].section(QLatin1Char(','), 0, 2)
+                           : row.Texts[TQRStandard::Fahrer] + QLatin1Char(' ') +
+                                 row.Texts[TQRStandard::Runden]);
+    QCOMPARE(lines, (QStringList{"BOB 11.60*", "ANN 11.30*", "",
+                                 "* Lauf 1, Bahn 2, BOB: geteilt (0:28.900)",
+                                 "* Lauf 2, Bahn 2, ANN: Durchfahrt entfernt (0:11.300)"}));
 }
 
 QTEST_GUILESS_MAIN(tst_CorrectedRun)
