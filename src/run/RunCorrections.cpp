@@ -136,12 +136,14 @@ void Recompute(TDatabase& db, int32_t tourID, int32_t tabID, int32_t raceID,
     const LaneDiffs diffs = laneDiffs(passes, before, after);
     if (diffs.changed.empty())
         return;
-    // Heat by heat (the map's order), the change of each driver's laps so far.
+    // A heat's row holds the laps of that heat alone (the start lights set
+    // every lane's count back to 0), so a correction moves its own heat's
+    // row; the run's total of the driver takes the sum of them.
     QMap<QString, int32_t> lapChange;
     const std::vector<int32_t>& heats = scope.tracksOfHeats;
     for (const auto& [lane, diff] : diffs.all) {
-        int32_t& change = lapChange[diff.shortName];
-        change += diff.after.count - diff.before.count;
+        const int32_t change = diff.after.count - diff.before.count;
+        lapChange[diff.shortName] += change;
         const bool follow =
             heats.empty() || std::find(heats.begin(), heats.end(), lane.heat) != heats.end();
         if (follow && (change != 0 || diffs.changed.count(lane)))

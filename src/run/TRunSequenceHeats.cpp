@@ -413,12 +413,14 @@ void TRunSequence::ApplyPendingCorrections() {
             TRaceDriverA& lane = *m_lanes[size_t(i)];
             if (!lane.Aktiv() || lane.DriverName() != p.shortName)
                 continue;
-            // The panel's laps, like the total, are the run's so far.
+            // The run's total takes every heat's change; the lane's own
+            // laps and time are the last heat's alone (the start lights
+            // set them back to 0 before each heat).
             const int32_t change = after.count - before.count;
-            lane.SetLaps(lane.Laps() + change);
             lane.SetLapsTotal(lane.LapsTotal() + change);
-            lane.SetTicksTotal(lane.TicksTotal() + after.lastEndMs - before.lastEndMs);
             if (p.heat == m_heat && p.track == i + 1) {
+                lane.SetLaps(lane.Laps() + change);
+                lane.SetTicksTotal(lane.TicksTotal() + after.lastEndMs - before.lastEndMs);
                 if (after.bestMs != before.bestMs)
                     lane.SetTicksBest(after.bestMs);
                 lane.TicksLapStart = after.lastEndMs;

@@ -107,11 +107,12 @@ inline RunRecord record(int heat) {
             lane.driverName = QString::fromLatin1(l.name);
             lane.fullName = lane.driverName + QStringLiteral(" Fahrer");
             lane.car = QStringLiteral("Wagen");
-            // The panel's laps carry over the heats: the run's laps so far.
+            // The start lights set a lane's laps back to 0 before each
+            // heat: its row holds the heat's laps, the total the run's.
             for (const LaneHeat& o : lanes())
                 if (o.heat <= heat && QLatin1String(o.name) == QLatin1String(l.name))
                     lane.lapsTotal += int32_t(o.laps.size());
-            lane.laps = lane.lapsTotal;
+            lane.laps = int32_t(l.laps.size());
             for (size_t i = 0; i < l.laps.size(); ++i) {
                 lane.ticksLapStart += l.laps[i];
                 const bool timed = heat == 1 || i > 0;

@@ -48,9 +48,16 @@ struct Rig {
         }
         run = std::make_unique<TRunSequence>(host, timer, link, lanes, live, settings);
         run->LanesInUse = 4;
-        // The start lights reset the lanes before a heat, keeping the run's
-        // totals.
-        host.onStartLights = [this] { run->ResetRaceDisplay(false); };
+        // The start lights reset the lanes before a heat as the real start
+        // lights do: the run's totals stay, each lane's laps and time of the
+        // heat begin at 0.
+        host.onStartLights = [this] {
+            run->ResetRaceDisplay(false);
+            for (TRaceDriverA* lane : lanes) {
+                lane->SetLaps(0);
+                lane->SetTicksTotal(0);
+            }
+        };
     }
 
     // The training dialog confirmed with these times and drivers on the

@@ -160,11 +160,12 @@ void tst_CorrectedRun::correctedBeforeStoring() {
     QCOMPARE(rows("select shortname, laps, place from finish order by place"),
              (QStringList{"BOB 11.6 1", "ANN 11.3 2"}));
     QCOMPARE(r.lanes[0]->Place(), 1);
-    // Every heat's row with the driver's laps so far: BOB's split lap gives no
-    // best lap, ANN's bounce merged into a 7.0 s lap.
+    // Every heat's row with the laps of that heat (the start lights set the
+    // lanes back to 0): BOB's split lap gives no best lap, ANN's bounce
+    // merged into a 7.0 s lap, and neither correction moves the other heat.
     QCOMPARE(rows("select track, shortname, laps, besttime from tracks order by track, shortname"),
-             (QStringList{"1 ANN 5 " + BestTimeText(7000), "1 BOB 11 " + BestTimeText(7100),
-                          "2 ANN 11 " + BestTimeText(7000), "2 BOB 5 " + BestTimeText(7100)}));
+             (QStringList{"1 ANN 5 " + BestTimeText(7000), "1 BOB 6 " + BestTimeText(7100),
+                          "2 ANN 6 " + BestTimeText(7000), "2 BOB 5 " + BestTimeText(7100)}));
     QCOMPARE(rows("select shortname, starts, laps from drivers order by shortname"),
              (QStringList{"ANN 3 21.8", "BOB 3 22.1"}));
     QCOMPARE(rows("select shortname, starts, laps from tdrivers order by shortname"),

@@ -113,7 +113,7 @@ void tst_RunCorrections::undoGivesBackEveryRow() {
     QCOMPARE(finish(db(), "laps", "Al").toDouble(), 9.5);
     QCOMPARE(field(db(), QStringLiteral("select laps||'/'||besttime from tracks where "
                                         "shortname='Al' and track=2")),
-             QStringLiteral("9/") + BestTimeText(7000)); // 0.4 + 6.7 s: a lap of 7.1 s
+             QStringLiteral("5/") + BestTimeText(7000)); // 0.4 + 6.7 s: a lap of 7.1 s
 
     // Undone in another order than made: the record lap counts again first.
     RunCorrections::SetUndone(db(), penalty, true, TrackLength);
