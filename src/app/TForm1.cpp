@@ -611,6 +611,10 @@ void TForm1::CreateMenu() {
 }
 
 void TForm1::RetranslateUi() {
+    // The record shown since the last heat or training speaks the new
+    // language too.
+    if (Run && RecordPanel && !RecordPanel->text().isEmpty())
+        RecordPanel->setText(Run->RecordText());
     Race1->setTitle(tr("Rennen"));
     Training1->setText(tr("Training"));
     AktivesTurnier->setText(tr("Aktives Turnier verwalten"));

@@ -345,9 +345,13 @@ void tst_TForm1::settingsDialogFromTheMenu() {
     QCOMPARE(f.LanesInUse, 6);
     QVERIFY(f.TrackPanel[5]->isVisible());
 
-    // The dialog follows the language of the window.
+    // The dialog follows the language of the window, and so does the track
+    // record left in the status bar by the last heat.
+    f.RecordPanel->setText(f.Run->RecordText());
+    QCOMPARE(f.RecordPanel->text(), QStringLiteral("Bahnrekord: noch keiner"));
     f.English1->trigger();
     QCoreApplication::processEvents();
+    QCOMPARE(f.RecordPanel->text(), QStringLiteral("Track record: none yet"));
     QCOMPARE(f.Einstellungen1->text(), QStringLiteral("Preferences"));
     QCOMPARE(f.DlgSetup->windowTitle(), QStringLiteral("Preferences"));
     QCOMPARE(f.DlgSetup->Label2->text(), QStringLiteral("Length of Tracks (Meter):"));
