@@ -66,7 +66,8 @@ void Tournaments::Delete(TDatabase& db, int32_t tourID) {
     DbBusyScope busy(db);
     DbTransaction transaction(db);
     for (const char* table :
-         {"tabnames", "tdrivers", "drivers", "races", "finish", "tracks", "tournaments"}) {
+         {"tabnames", "tdrivers", "drivers", "races", "finish", "tracks", "lappasses",
+          "lapcorrections", "tournaments"}) {
         SqlStatement s(db);
         s.line("delete from ", table, " where tourid=", tourID);
         s.exec();

@@ -57,9 +57,10 @@ int32_t writeHeat(TDatabase& db, const RunRecord& run, int32_t raceID,
     if (raceID == 0) {
         transaction.lockTable(QStringLiteral("races"));
         raceID = nextRaceID(db, run);
-        // A run deleted before may have left its pass log under the number
-        // this run takes now.
+        // A run deleted before may have left its pass log or corrections
+        // under the number this run takes now.
         LapPasses::RemoveRun(db, run.tourID, run.tabID, raceID);
+        LapCorrections::RemoveRun(db, run.tourID, run.tabID, raceID);
         insertRace(db, run, raceID, dateTimeText);
     }
     for (size_t i = 0; i < run.lanes.size(); ++i) {

@@ -124,7 +124,10 @@ bool Delete(TDatabase& db, int32_t tourID, int32_t tabID) {
     DbBusyScope busy(db);
     return db.ErrorScope([&] {
         DbTransaction transaction(db);
-        for (const char* table : {"tabnames", "drivers", "races", "finish", "tracks"}) {
+        // The audit's rows of its runs go with it: a later race table may
+        // take the same number, and its runs must not inherit them.
+        for (const char* table : {"tabnames", "drivers", "races", "finish", "tracks",
+                                  "lappasses", "lapcorrections"}) {
             SqlStatement s(db);
             s.line("delete from ", table, " where tourid=", tourID, " and tabid=",
                    tabID);

@@ -162,9 +162,23 @@ void tst_RaceTables::deleteRecomputesTheTournament() {
             .set("Track", 1)
             .set("ShortName", "ANN")
             .exec();
+        SqlInsert(db(), "LapPasses")
+            .set("TourID", 1)
+            .set("TabID", tab)
+            .set("RaceID", 1)
+            .set("Heat", 1)
+            .set("Seq", 1)
+            .exec();
+        SqlInsert(db(), "LapCorrections")
+            .set("CorrID", tab)
+            .set("TourID", 1)
+            .set("TabID", tab)
+            .set("RaceID", 1)
+            .exec();
     }
     QVERIFY(RaceTables::Delete(db(), 1, 2));
-    for (const char* table : {"tabnames", "drivers", "races", "finish", "tracks"}) {
+    for (const char* table :
+         {"tabnames", "drivers", "races", "finish", "tracks", "lappasses", "lapcorrections"}) {
         QSqlQuery left = db().exec(
             QStringLiteral("select count(*) from %1 where tabid=2").arg(QLatin1String(table)));
         QVERIFY(left.next());
