@@ -1339,6 +1339,18 @@ Go on with the file database? (No ends the program.)</translation>
         <source>Diese Korrektur ändert nichts an der Runde.</source>
         <translation>This correction changes nothing in the lap.</translation>
     </message>
+    <message>
+        <source>zu kurz</source>
+        <translation>too short</translation>
+    </message>
+    <message>
+        <source>zu lang</source>
+        <translation>too long</translation>
+    </message>
+    <message>
+        <source>Bahn still</source>
+        <translation>silent lane</translation>
+    </message>
 </context>
 <context>
     <name>TMAEditEx</name>

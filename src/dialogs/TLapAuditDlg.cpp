@@ -21,6 +21,22 @@
 #include <set>
 
 namespace {
+// The audit's reason in the window's language (the lap log and the board
+// carry the German word as a key and translate it themselves).
+QString doubtText(DoubtfulLap::Why why) {
+    switch (why) {
+    case DoubtfulLap::Why::Short:
+        return TLapAuditDlg::tr("zu kurz");
+    case DoubtfulLap::Why::Long:
+        return TLapAuditDlg::tr("zu lang");
+    case DoubtfulLap::Why::DoubleTrigger:
+        return TLapAuditDlg::tr("Doppelauslösung");
+    case DoubtfulLap::Why::SilentLane:
+        return TLapAuditDlg::tr("Bahn still");
+    }
+    return QString();
+}
+
 using LapCorrections::Verb;
 
 QTableWidgetItem* cell(const QString& text) {
@@ -229,7 +245,7 @@ void TLapAuditDlg::fillLaps() {
                                (i + 1 == m_laps.laps.size() ||
                                 pass->ticks < m_laps.laps[i + 1].endTicks);
             if (ends || after)
-                notes << QStringLiteral("? ") + LapAudit::ReasonText(d.why);
+                notes << QStringLiteral("? ") + doubtText(d.why);
         }
         if (lap.estimated)
             notes << tr("geschätzt");
